@@ -1,0 +1,80 @@
+#include "model/model_library.h"
+
+#include <filesystem>
+
+#include "common/host.h"
+#include "common/messages.h"
+#include "model/dynlib.h"
+
+namespace bl {
+
+namespace {
+template <class Proc>
+bool ResolveInto(void* handle, const char* name, Proc& slot) {
+  slot = reinterpret_cast<Proc>(dynlib::Resolve(handle, name));
+  return slot != nullptr;
+}
+}  // namespace
+
+void ModelLibrary::Release() {
+  dynlib::Release(handle_);
+  handle_ = nullptr;
+  RENAM = nullptr;
+  BOND = nullptr;
+  LISTB = nullptr;
+  JACOB = nullptr;
+  LISTJ = nullptr;
+  BIFC = nullptr;
+  INAPP = nullptr;
+  ADFUN = nullptr;
+}
+
+LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& model_dir) {
+  LoadStatus st;
+  if (model_name.empty()) {
+    st.message = msg::kChooseModel;
+    return st;
+  }
+  // The previous library is released first, so a recompiled model is the one
+  // that this run calls.
+  Release();
+  const std::string path = (std::filesystem::path(model_dir) / "Special.dll").string();
+  handle_ = dynlib::Load(path, &st.detail);
+  if (!handle_) {
+    st.message = msg::kDllNotLoaded;
+    return st;
+  }
+  struct Entry {
+    const char* name;
+    const char* missing;
+    bool (*resolve)(void*, ModelLibrary&);
+  };
+  static const Entry kEntries[] = {
+      {"RENAM", msg::kRenamNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "RENAM", l.RENAM); }},
+      {"BOND", msg::kBondNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "BOND", l.BOND); }},
+      {"LISTB", msg::kListbNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTB", l.LISTB); }},
+      {"JACOB", msg::kJacobNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "JACOB", l.JACOB); }},
+      {"LISTJ", msg::kListjNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTJ", l.LISTJ); }},
+      {"BIFC", msg::kBifcNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "BIFC", l.BIFC); }},
+      {"INAPP", msg::kInappNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "INAPP", l.INAPP); }},
+      {"ADFUN", msg::kAdfunNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "ADFUN", l.ADFUN); }},
+  };
+  for (const Entry& e : kEntries) {
+    if (!e.resolve(handle_, *this)) {
+      st.message = e.missing;
+      st.detail = std::string("symbol ") + e.name + " not exported by " + path;
+      return st;
+    }
+  }
+  st.ok = true;
+  return st;
+}
+
+bool LoadModelLibrary(ModelLibrary& lib, const std::string& model_name,
+                      const std::string& model_dir, Host& host) {
+  const LoadStatus st = lib.Load(model_name, model_dir);
+  if (!st.ok) host.ShowMessage(st.message);
+  return st.ok;
+}
+
+}  // namespace bl

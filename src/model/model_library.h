@@ -1,0 +1,56 @@
+// The loaded model library and its eight entry points.
+#pragma once
+
+#include <string>
+
+#include "model/model_procs.h"
+
+namespace bl {
+
+class Host;
+
+// Outcome of a load, with the message the user is shown on failure.
+struct LoadStatus {
+  bool ok = false;
+  std::string message;  // the specified message; empty on success
+  std::string detail;   // the platform's reason (dlerror), for logs and the runner
+};
+
+class ModelLibrary {
+ public:
+  ModelLibrary() = default;
+  ~ModelLibrary() { Release(); }
+  ModelLibrary(const ModelLibrary&) = delete;
+  ModelLibrary& operator=(const ModelLibrary&) = delete;
+
+  // Releases the library loaded by an earlier call, loads
+  // model_dir/Special.dll and resolves the eight procedures in their fixed
+  // order, storing each as soon as it is found. The first missing one ends
+  // the load with its message; the procedures resolved before it keep their
+  // new values, the later ones stay empty. An empty model_name fails with
+  // "Choose model from list (bookmark 'Equations')" and loads nothing.
+  LoadStatus Load(const std::string& model_name, const std::string& model_dir);
+
+  // Releases the library handle; releasing no library is a no-op.
+  void Release();
+  bool loaded() const { return handle_ != nullptr; }
+
+  RenamProc RENAM = nullptr;
+  BondProc BOND = nullptr;
+  ListbProc LISTB = nullptr;
+  JacobProc JACOB = nullptr;
+  ListjProc LISTJ = nullptr;
+  BifcProc BIFC = nullptr;
+  InappProc INAPP = nullptr;
+  AdfunProc ADFUN = nullptr;
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// LoadModelLibrary: loads the model through the library and shows a failure's
+// message through the host. Returns true on success.
+bool LoadModelLibrary(ModelLibrary& lib, const std::string& model_name,
+                      const std::string& model_dir, Host& host);
+
+}  // namespace bl

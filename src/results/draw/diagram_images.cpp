@@ -1,0 +1,2 @@
+// Diagram pictures (filled in by the diagrams work).
+namespace bl {}

@@ -1,0 +1,24 @@
+// The host as a run sees it: the modal interactions of every action plus the
+// diagrams and read-outs that a run updates point by point. The working
+// window, the headless runner and the tests implement it.
+#pragma once
+
+#include "common/host.h"
+
+namespace bl {
+
+struct RunState;
+
+class RunHost : public Host {
+ public:
+  // Paints the empty multiplicity diagram (first step of every Run).
+  virtual void ClearMultiplicityDiagram() = 0;
+  // Redraws the component diagram for the accepted point in s.
+  virtual void DrawComponentDiagram(const RunState& s) = 0;
+  // Adds the QSolv line and the segment(s) ending at point ISTEP+1.
+  virtual void ExtendMultiplicityDiagram(const RunState& s) = 0;
+  // Shows QMOD, ISTEP, "IIND, JIND" and INACC in the read-outs.
+  virtual void UpdateRunReadouts(const RunState& s) = 0;
+};
+
+}  // namespace bl

@@ -62,4 +62,71 @@ inline std::string StepLimitCaption(int nbif, int nend) {
 }
 inline constexpr const char* kStepLimitPrompt = "   Input dNEND: ";
 
+// Authoring: catalogue, template, compile pipeline, dimensions and source.
+inline std::string FileDoesNotExist(const std::string& path) {
+  return "File  \"" + path + "\"  does not exist";
+}
+inline constexpr const char* kSetModelNameEnter =
+    "Set a  Model Name, press  \"ENTER\"  and try once again";
+inline constexpr const char* kSetModelNameRead =
+    "Set a  Model Name,  press \"ENTER\" and try once again";
+inline std::string ModelNameIs(const std::string& name) { return "ModelName = " + name; }
+inline std::string ModelDirectoryExists(const std::string& name) {
+  return "Directory  \"" + name + "\"  already exists.";
+}
+inline std::string InvalidModelName(const std::string& name) {
+  return "Invalid model name  \"" + name +
+         "\": a model name is one directory name, not empty, without \"/\" or \"\\\", "
+         "and not \".\" or \"..\"";
+}
+inline constexpr const char* kLastModel = "The last model cannot be deleted from the list!";
+inline std::string ConfirmDeleteModel(const std::string& name) {
+  return "Do you want to delete the model  \"" + name + "\"?";
+}
+inline std::string ModelDirectoryDeleted(const std::string& name) {
+  return "Directory  \"" + name + "\"  is deleted";
+}
+inline std::string CouldNotDelete(const std::string& path) { return "Could NOT delete " + path; }
+inline constexpr const char* kTemplateNeedsParameter =
+    "NPAR must be at least 1: the template names the parameter of the continuation";
+inline constexpr const char* kSourceSaved =
+    "0_1) File  \"Special.dpr\"  is saved in directory of the project";
+inline constexpr const char* kParNamSave = "Par_Nam_Save";
+inline constexpr const char* kNamesPreserved = "0_2) Parameters names are preserved in array";
+inline constexpr const char* kCopyFailed = "Copy Failed";
+inline constexpr const char* kCompileCopied =
+    "1) File  \"Special.dpr\"  is copied to the subdirectory  \"\\BAT_DCU\"";
+inline std::string CompileCurDir(const std::string& compile_dir) {
+  return "2) CurDir =  " + compile_dir;
+}
+inline constexpr const char* kCompilingFinished = "3) Compiling is finished";
+inline constexpr const char* kContinue = "Continue?";
+inline std::string CompileModelDir(const std::string& dir) { return "4_0) ModelDir = " + dir; }
+inline std::string CompileCreateDir(const std::string& dir) {
+  return "4_1) We create directory  \"" + dir + "\"";
+}
+inline std::string CompileDirExists(const std::string& dir) {
+  return "4_2) Directory  \"" + dir + "\"  already exists";
+}
+inline constexpr const char* kCatalogueComplemented = "5) File  \"ModelsList.txt\"  is complemented";
+inline constexpr const char* kListUpdated = "6) List  \"ComboBox\"  is updated";
+inline constexpr const char* kSourceCopied = "7_1) File  \"Special.dpr\"  is copied to ModelDir";
+inline constexpr const char* kLibraryCopied = "7_2) File  \"Special.dll\"  is copied to ModelDir";
+inline constexpr const char* kHandOverRemoved =
+    "8) Files  \"Special.dll\"  and  \"Special.dpr\"  are removed from directory \"\\BAT_DCU\"";
+inline constexpr const char* kDimensionsWritten = "9) File  \"Dimens.ish\"  is copied to ModelDir";
+
+// Run-start refusals: a parameter whose value the run cannot use, with its
+// allowed range, e.g. "NDEL = 150 is outside its allowed range 1..100 (NMAX)".
+inline std::string OutsideAllowedRange(const std::string& name, const std::string& value,
+                                       const std::string& range) {
+  return name + " = " + value + " is outside its allowed range " + range;
+}
+inline std::string NotACurrentParameter(int iind, int jind, int ndel, int ndim) {
+  return "IIND = " + std::to_string(iind) + ", JIND = " + std::to_string(jind) +
+         " do not name a current parameter: allowed are IIND = 1.." + std::to_string(ndel + 1) +
+         " (NDEL+1) with JIND = 1.." + std::to_string(ndim) + " (NDIM), or IIND = " +
+         std::to_string(ndel + 2) + " (NDEL+2) with JIND = 0 for QMOD";
+}
+
 }  // namespace bl::msg

@@ -13,11 +13,32 @@ inline constexpr int kMethodGridRows = 33;
 
 // Grid rows of the method parameters (column 1 holds the value).
 enum MethodRow : int {
-  kRowNDEL = 1, kRowQMOD = 2, kRowQSTEP = 3, kRowDIREC = 4, kRowIIND = 5, kRowJIND = 6,
-  kRowIPAR = 9, kRowEMIN = 13, kRowACCEL = 14, kRowEMAX = 15, kRowEXACT = 16, kRowLIM0 = 17,
-  kRowLIM = 18, kRowNCOM = 19, kRowDMAX = 20, kRowNSTEP = 21, kRowEX0 = 22, kRowNEND = 23,
-  kRowHDIF = 24, kRowEXD = 25, kRowHMIN = 26, kRowITABL = 27, kRowBON = 28, kRowJAC = 29,
-  kRowINAP = 30, kRowADF = 32
+  kRowNDEL = 1,
+  kRowQMOD = 2,
+  kRowQSTEP = 3,
+  kRowDIREC = 4,
+  kRowIIND = 5,
+  kRowJIND = 6,
+  kRowIPAR = 9,
+  kRowEMIN = 13,
+  kRowACCEL = 14,
+  kRowEMAX = 15,
+  kRowEXACT = 16,
+  kRowLIM0 = 17,
+  kRowLIM = 18,
+  kRowNCOM = 19,
+  kRowDMAX = 20,
+  kRowNSTEP = 21,
+  kRowEX0 = 22,
+  kRowNEND = 23,
+  kRowHDIF = 24,
+  kRowEXD = 25,
+  kRowHMIN = 26,
+  kRowITABL = 27,
+  kRowBON = 28,
+  kRowJAC = 29,
+  kRowINAP = 30,
+  kRowADF = 32
 };
 
 // Header texts shared by the method and model grids ("Сomment" begins with
@@ -38,7 +59,6 @@ void SetupMethodGrid(StringGrid& g);
 void ReadMethodParams(StringGrid& g, const std::string& source);
 // Reads model_dir/Meth_Param.ish when it exists, otherwise the defaults.
 // Returns the status-bar text: "Meth_Param.ish" or "Meth_Param_Dflt".
-void ReadMethodParams(StringGrid& g, const std::string& source);
 std::string LoadMethodParams(StringGrid& g, const std::string& model_dir);
 // Writes the 32 lines of Meth_Param.ish: the Value cells unchanged, empty
 // lines for the comment continuation rows. Throws Error with the file error text.

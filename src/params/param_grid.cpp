@@ -1,6 +1,8 @@
 #include "params/param_grid.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace bl {
 
@@ -30,6 +32,18 @@ const std::string& StringGrid::Cell(int col, int row) const { return cells_[Inde
 void StringGrid::ClearRowsFrom(int row) {
   for (int r = row < 0 ? 0 : row; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c) cells_[Index(c, r)].clear();
+}
+
+std::string LoadParamFile(const std::string& model_dir, const std::string& stem,
+                          const std::function<void(const std::string&)>& read) {
+  const std::filesystem::path path = std::filesystem::path(model_dir) / (stem + ".ish");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    read(path.string());
+    return stem + ".ish";
+  }
+  read(kDefaultSource);
+  return stem + "_Dflt";
 }
 
 std::string PanelTextForChosenFile(const std::string& path, const std::string& model_dir) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ class StringGrid {
 struct GraphFields {
   std::array<std::string, 31> line;
 };
+
+// The source text that makes a parameter reader write its defaults.
+inline constexpr const char* kDefaultSource = "Dflt";
+
+// Loads one parameter set of a model: calls read(model_dir/<stem>.ish) when
+// that file exists and returns "<stem>.ish"; otherwise calls read("Dflt") and
+// returns "<stem>_Dflt" (the status-bar text; no file is written). An error
+// thrown by read passes through.
+std::string LoadParamFile(const std::string& model_dir, const std::string& stem,
+                          const std::function<void(const std::string&)>& read);
 
 // Status-bar text after a parameter file was read from a chosen path: the
 // path with as many leading characters removed as the model directory has.

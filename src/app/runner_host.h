@@ -1,0 +1,52 @@
+// The host of the headless runner: every message box, notice and error goes
+// to standard error as one line ("message: TEXT", "notice: TEXT",
+// "error: TEXT") and is confirmed at once; the step-limit prompt is answered
+// with a fixed text; the diagrams are drawn off screen when pictures are wanted.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "core/run_host.h"
+
+namespace bl {
+
+class DiagramImages;
+
+class RunnerHost : public RunHost {
+ public:
+  // err: where the lines go; extend_answer: the answer to every input box;
+  // images: the pictures to draw into, or nullptr; progress: one line per
+  // recorded point.
+  RunnerHost(std::FILE* err, std::string extend_answer, DiagramImages* images, bool progress)
+      : err_(err), extend_answer_(std::move(extend_answer)), images_(images), progress_(progress) {}
+
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowNotice(const std::string& text, bool place_at_run_position) override;
+  bool Confirm(const std::string& question) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& default_text) override;
+  void ShowSyntaxReport(const std::string& text) override;
+
+  void ClearMultiplicityDiagram() override;
+  void DrawComponentDiagram(const RunState& s) override;
+  void ExtendMultiplicityDiagram(const RunState& s) override;
+  void UpdateRunReadouts(const RunState& s) override;
+
+ private:
+  void Line(const std::string& kind, const std::string& text);
+
+  std::FILE* err_;
+  std::string extend_answer_;
+  DiagramImages* images_;
+  bool progress_;
+};
+
+// The progress line of one recorded point: step, QMOD, current parameter and
+// inaccuracy, e.g. "progress: step 3  QMOD 2.5000000000E-01  current 12, 0
+// inaccuracy 1.2345E-09".
+std::string ProgressLine(const RunState& s);
+
+}  // namespace bl

@@ -1,0 +1,38 @@
+// The compile pipeline: the saved model source goes to the external compiler
+// in the project's BAT_DCU directory (compilSpec.bat), the compiler's report
+// is shown, and on the user's Yes the model is filed in its own directory and
+// in the catalogue. Every step reports itself in a numbered message.
+#pragma once
+
+#include <filesystem>
+
+#include "authoring/session.h"
+
+namespace bl {
+
+class Host;
+
+// Copies the file source into target_dir under its own name, replacing a file
+// of that name: the copy is written beside it and then renamed over it, so a
+// file that another part of the program has mapped (a loaded model library)
+// is never rewritten in place. Returns true on success.
+bool CopyFileTo(const std::filesystem::path& source, const std::filesystem::path& target_dir);
+
+// The Cmpl button. Works on ProjectDir/Special.dpr, ModelName and the four
+// dimension field texts:
+//  1. Special.dpr is copied to ProjectDir/BAT_DCU;
+//  2-3. "sh compilSpec.bat" runs there and is waited for;
+//  4. BAT_DCU/Syntax.txt is shown with host.ShowSyntaxReport (a missing
+//     report gives "Cannot open file ..." through host.ShowError and stops);
+//  5. "Continue?" (only Yes goes on);
+//  6-7. ModelDir := ProjectDir/ModelName; the directory is created and the
+//     model appended to the catalogue (and the list reloaded) when it did
+//     not exist;
+//  8-10. Special.dpr and Special.dll are copied there and removed from BAT_DCU;
+//  11. ModelDir/Dimens.ish is written from the four field texts.
+// A failed copy gives "Copy Failed" and stops; what was done stays done. A
+// ModelName that is not a plain directory name is refused with a message
+// before any file is touched. Returns true when every step ran.
+bool CompileModel(Session& s, Host& host);
+
+}  // namespace bl

@@ -1,0 +1,142 @@
+#include "core/continuation_driver.h"
+
+#include "common/fp_check.h"
+#include "common/messages.h"
+#include "core/mesh_adaptation.h"
+#include "core/newton_pass.h"
+#include "core/run_host.h"
+#include "core/run_limits.h"
+#include "core/run_state.h"
+#include "core/special_points.h"
+#include "core/step_control.h"
+#include "core/table_records.h"
+#include "model/model_library.h"
+#include "results/result_tables.h"
+
+namespace bl {
+
+namespace {
+
+// What the loop does after an accepted point.
+enum class Next { kPass, kEnd };
+
+// Adapts the mesh before the first pass at a restart point (or, with
+// KADAP = NSTEP from the start, before the first point). A reference
+// component chosen at the right grid end follows that end to its new index.
+void AdaptMeshForRestart(RunState& s, const ModelLibrary& lib, RunHost& host) {
+  const int old_n5 = s.N5;
+  const bool reference_at_right_end = s.JIND0 != 0 && s.IIND0 == old_n5;
+  AdaptMesh(s, lib, host);
+  if (reference_at_right_end) s.IIND0 = s.N5;
+  if (s.ISTEP < 3) host.ShowMessage(msg::AdaptIstep(s.ISTEP));
+}
+
+void CallAdfun(RunState& s, const ModelLibrary& lib) {
+  ClearFpFlags();
+  lib.ADFUN(s.N5, s.QMOD, s.V.data(), s.WD.ref());
+  CheckFpFlags();
+}
+
+void CallBifc(RunState& s, const ModelLibrary& lib) {
+  ClearFpFlags();
+  lib.BIFC(s.ISTEP, s.N5, s.QMOD, s.V.data(), s.NKC.v, s.BFX.ref(), s.BF1.ref(), s.BF2.ref());
+  CheckFpFlags();
+}
+
+bool AnyValueOutsideRestrictions(const RunState& s) {
+  for (int i = 1; i <= s.N5; ++i) {
+    for (int j = 1; j <= s.NDIM; ++j) {
+      if (ValueOutsideRestrictions(s, i, j)) return true;
+    }
+  }
+  return false;
+}
+
+// The point is accepted by Newton but lies outside the restrictions.
+Next RejectPoint(RunState& s, RunHost& host, ResultTables& tables) {
+  switch (HalveAfterRejection(s)) {
+    case Halving::kAtStartPoint:
+      host.ShowNotice(msg::kStartIreg, false);
+      return Next::kEnd;
+    case Halving::kStepTooSmall:
+      tables.WriteClosingSwitchPointRecord(s);
+      host.ShowNotice(msg::kIregStepTooSmall, false);
+      return Next::kEnd;
+    case Halving::kPredicted:
+      break;
+  }
+  return Next::kPass;
+}
+
+// The accepted-point sequence, in the order in which its effects become visible.
+Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
+                         ResultTables& tables) {
+  if (QmodOutsideRange(s)) {
+    host.ShowNotice(msg::kQmodOutOfRange, false);
+    return Next::kEnd;
+  }
+  s.IREG = AnyValueOutsideRestrictions(s) ? 1 : 0;
+  if (s.IREG == 1) return RejectPoint(s, host, tables);
+
+  if (s.i1 != 0) FindSpecialPoints(s, tables, host);
+  if (s.ADF == 1) CallAdfun(s, lib);
+  s.KTAB = 2;
+  WriteTableRecord(s, tables, host);
+  if (!BifcIndexFits(s)) {
+    host.ShowMessage(msg::kNendNbif);
+    return Next::kEnd;
+  }
+  CallBifc(s, lib);
+
+  s.KPASS = 1;
+  FinishTangentAndChooseParameter(s);
+  if (StepBookkeeping(s) == Bookkeeping::kRestart) {
+    s.KADAP = s.NSTEP;
+    s.ITER = 0;
+    s.i1 = 0;
+    return Next::kPass;
+  }
+  s.i1 = s.i1 + 1;
+  s.KADAP = 0;
+
+  host.ExtendMultiplicityDiagram(s);
+  if (s.ISTEP > 0) tables.WriteMultiplicityRow(s);
+  s.ISTEP = s.ISTEP + 1;
+  host.UpdateRunReadouts(s);
+  if (s.ISTEP > s.NEND && CheckStepLimit(s, host) == StepLimit::kEnd) return Next::kEnd;
+
+  Predict(s);
+  return Next::kPass;
+}
+
+}  // namespace
+
+bool ValueOutsideRestrictions(const RunState& s, int i, int j) {
+  const double v = s.V[i][j];
+  return !(v >= s.HL[j]) || v > s.HR[j];
+}
+
+bool QmodOutsideRange(const RunState& s) { return !(s.QMOD >= s.QMin) || s.QMOD > s.QMax; }
+
+void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables) {
+  for (;;) {
+    if (s.KADAP == s.NSTEP && s.ITER == 0) AdaptMeshForRestart(s, lib, host);
+    NewtonPass(s, lib, host);
+    switch (ConvergenceDecision(s)) {
+      case PassOutcome::kPassAgain:
+      case PassOutcome::kFinalPass:
+        continue;
+      case PassOutcome::kFailed:
+        if (HalveAfterFailure(s) != Halving::kPredicted) {
+          host.ShowNotice(msg::kIterStepTooSmall, false);
+          return;
+        }
+        continue;
+      case PassOutcome::kAccepted:
+        if (RecordAcceptedPoint(s, lib, host, tables) == Next::kEnd) return;
+        continue;
+    }
+  }
+}
+
+}  // namespace bl

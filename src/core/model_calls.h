@@ -1,0 +1,24 @@
+// The one place where the solver calls the model's right-hand sides and
+// boundary conditions, choosing between the model's analytic derivatives and
+// their numerical form according to the method parameters JAC and BON.
+#pragma once
+
+#include "common/host.h"
+#include "core/run_state.h"
+#include "model/model_library.h"
+
+namespace bl {
+
+// Right-hand sides at one point. The caller sets s.DD and s.Q[1..NDIM].
+// JAC = 0: lib.JACOB(NDIM, DD, QMOD, Q, O, R, U) fills O, R and U (column
+// NDIM+1 of U is df/dx). JAC != 0: JACOBN fills them from LISTJ (column NDIM+1
+// of U is 0, and Q[NDIM+1] receives QMOD). Floating-point flags are the
+// caller's to check.
+void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host);
+
+// Boundary conditions on the present grid and solution: BON = 0 calls
+// lib.BOND(NDIM, 2*NDIM, N5, V, G); BON != 0 runs BONDN (from LISTB). Either
+// way G[1..NDIM][1..2*NDIM+2] holds the linearised conditions afterwards.
+void EvaluateBoundary(RunState& s, const ModelLibrary& lib, Host& host);
+
+}  // namespace bl

@@ -1,0 +1,76 @@
+// The Newton corrector on the Hermite-Simpson difference scheme.
+//
+// Unknowns are the node values V[1..N5][1..NDIM] and QMOD, less the current
+// parameter (IIND, JIND), which a pass holds fixed: when it is a node value
+// V[IIND][JIND], QMOD is an unknown instead. Equations: the NDIM boundary
+// conditions (G), then NDIM interval equations per interval k = 1..NDEL,
+//   F_k = y_k - y_k+1 + (f_k + 4 f_m + f_k+1) * w,  w = h * 0.1666667,
+// with the midpoint state y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125).
+//
+// The linear system is never formed as one matrix. It is eliminated stage by
+// stage along the grid with GAUSS on the working matrix AW, whose column
+// groups are packed: node k's unknowns, node k+1's, node N5's, then the right
+// sides (side 1 = dF/dQMOD, side 2 = the residual, side 3 = the column of the
+// fixed node value, present only when a node value is current). Node IIND has
+// NDIM-1 unknowns when a node value is current, every other node NDIM. Stage
+// k's pivot rows are kept in BJ[k] (node k and node k+1 coefficients, each
+// packed, starting at offsets 0 and NDIM of the row's 2*NDIM places), EF[k]
+// (node N5 coefficients) and the stage-k rows of the three RS blocks; the
+// last stage, holding the nodes NDEL and N5 and (node value current) QMOD, is
+// eliminated completely and solved by back substitution.
+#pragma once
+
+#include "common/host.h"
+#include "core/run_state.h"
+#include "model/model_library.h"
+
+namespace bl {
+
+// One Newton pass at the present V and QMOD with the current parameter held
+// fixed.
+//
+// Reads: D, V, QMOD, NDIM, NDEL, N5, IIND, JIND, KPASS, BON, JAC (and what
+// the model calls read). Calls, in this order: the boundary conditions once
+// (BOND or the numerical form), the right-hand sides at node 1 and then, for
+// every interval, at its right node and its midpoint (2*NDEL+1 evaluations),
+// then GAUSS once per stage.
+//
+// Writes: V and QMOD corrected (V[i][j] -= RS[N5+i][j], QMOD -= Q[2NDIM+1]);
+// RS rows N5+1..2N5 the Newton correction with 0 at the current parameter;
+// Q[2NDIM+1] QMOD's correction (0 when QMOD is current); INACC = the largest
+// correction, divided by the largest of |QMOD|, |V| when that exceeds 1; NRHS.
+// When KPASS = 2 also the tangent: RS rows 2N5+1..3N5 and Q[2NDIM+2], the
+// negative derivative of the solution with respect to the current parameter
+// (so -1 at the current parameter). G, FE, JE, JB, BJ, EF, AW, the first RS
+// block, DD, O, R, U, Z and the rest of Q are work space.
+//
+// Floating-point flags are cleared at entry; a division by zero, invalid
+// operation or overflow anywhere in the pass (a zero pivot among them) throws
+// Error with the standard text. The check is made before V and QMOD are
+// updated, so they never receive an infinity or NaN. Allocates nothing.
+void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host);
+
+// Observer of the elimination: called once per stage k = 1..NDEL with NELIM,
+// NROW, NCOL and AW set, right before GAUSS.
+using StageObserver = void (*)(const RunState& s, int k, void* context);
+
+// The same pass, reporting every stage to `observer` (for inspection in tests).
+void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver observer,
+                void* context);
+
+enum class PassOutcome {
+  kPassAgain,  // another correcting pass (KPASS = 1)
+  kFinalPass,  // the correction was small enough: one more pass computing the tangent
+  kAccepted,   // the final pass was made and stayed below EXACT
+  kFailed,     // too many passes: the step control takes over
+};
+
+// The convergence decision after a pass:
+//  - INACC < EXACT and KPASS = 2: accepted (nothing changes);
+//  - otherwise ITER += 1, KTAB := 1, and then
+//    - INACC <= EXACT: KPASS := 2, final pass;
+//    - otherwise KPASS := 1; pass again while ITER <= LIM, or at a start point
+//      (i1 = 0) while ITER < LIM0; else failed.
+PassOutcome ConvergenceDecision(RunState& s);
+
+}  // namespace bl

@@ -1,0 +1,54 @@
+// The Run command: from the Run button to the end of the run. Loads the
+// model library, opens the result tables, sets the run up from the four
+// parameter sets, builds the initial approximation, checks it and runs the
+// continuation; every end, planned or through an error, closes the tables.
+#pragma once
+
+#include <string>
+
+#include "params/param_grid.h"
+
+namespace bl {
+
+class ModelLibrary;
+class RunHost;
+struct RunState;
+
+// What a run reads: the model, the four parameter sets as the windows hold
+// them, and the initial-approximation table for INAP = 1 (a relative path is
+// resolved against the process's current directory).
+struct RunInputs {
+  std::string model_name, model_dir;
+  const StringGrid* method = nullptr;
+  const StringGrid* model = nullptr;
+  const StringGrid* problem = nullptr;
+  const GraphFields* graph = nullptr;
+  std::string initial_table_path = "fTABL.rsl";
+};
+
+enum class RunEnd {
+  kNotStarted,  // the model library did not load (its message was shown)
+  kPlanned,     // one of the planned ends, reported through the host
+  kError,       // an Error ended the run; shown with host.ShowError
+};
+
+// The run, in this order: ClearMultiplicityDiagram; LoadModelLibrary (on
+// failure the tables are not touched); the four tables opened with their
+// headers; setup (SetupRun); the continuation loop (RunContinuation). The
+// tables are closed at every end. An Error raised anywhere after the load
+// (conversion, refusal of a parameter, file I/O, floating point, the
+// step-limit answer) closes the tables and is shown with host.ShowError.
+RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in);
+
+// The run setup, in this order: method parameters (refused when out of
+// range), NEND against NBIF ("NEND > NBIF,   Exit"), the counters, the model
+// parameters handed to RENAM, the problem parameters, the graph values
+// (component numbers refused when out of range), the uniform start grid on
+// [XMin, XMax], the initial approximation by INAP, the diagram scales and the
+// check of the start values against their restrictions (one "0_IREG = 1" box
+// per value outside, then the notice "i1=0, ireg=1, end"; QMOD outside
+// [QMin, QMax] gives the notice without a box). Returns true when the
+// continuation may start; false after a planned end it has reported.
+bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in);
+
+}  // namespace bl

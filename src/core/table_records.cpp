@@ -1,0 +1,28 @@
+#include "core/table_records.h"
+
+#include "common/messages.h"
+#include "core/run_host.h"
+#include "core/run_state.h"
+#include "results/result_tables.h"
+
+namespace bl {
+
+void WriteTableRecord(const RunState& s, ResultTables& tables, RunHost& host) {
+  switch (s.KTAB) {
+    case 2:
+      host.DrawComponentDiagram(s);
+      tables.WriteSolutionRecord(s);
+      break;
+    case 3:
+      host.ShowNotice(msg::SolutionFound(s.ISOLV), true);
+      tables.WriteGivenValueRecord(s);
+      break;
+    case 4:
+      tables.WriteSwitchPointRecord(s);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace bl

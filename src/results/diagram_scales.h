@@ -1,0 +1,51 @@
+// Diagram geometry shared by both diagrams and the run read-outs: the size of
+// the pictures, the rounding of plot coordinates to pixels, the scale factors
+// computed at run start, and the texts of the four read-out fields. No
+// drawing here (that needs QtGui, see draw/diagram_images.h).
+#pragma once
+
+#include <string>
+
+namespace bl {
+
+struct RunState;
+
+// Size of both diagram pictures and their middle lines (half of each size,
+// rounded with ties to even).
+inline constexpr int kPlotWidth = 423;
+inline constexpr int kPlotHeight = 461;
+inline constexpr int kPlotMidX = 212;
+inline constexpr int kPlotMidY = 230;
+
+// Pixel coordinates beyond this magnitude are held at it; they lie far outside
+// the picture either way.
+inline constexpr int kPixelLimit = 1 << 30;
+
+// N(v): the integer nearest to v, ties to the even neighbour, independent of
+// the floating-point rounding mode. No clipping to the picture; values beyond
+// +-kPixelLimit (and NaN) give +-kPixelLimit so the result always fits an int.
+int PixelRound(double v);
+// The same rounding without the limit, as a double (for drawing, where a line
+// to a point far outside is clipped before it is rasterised).
+double PixelRoundWide(double v);
+
+// Computes, in this order, XScale, CurveScale[1], CurveScale[k] for k = 2..5
+// whose CurveComponent[k] != 0, QScale, BFScale[1], and BFScale[2] when
+// NKC[2] != 0, from PlotWidth/PlotHeight and the graph ranges in s:
+//   XScale = PlotWidth / (XMax - XMin),  CurveScale[k] = -PlotHeight / (CurveMax[k] - CurveMin[k]),
+//   QScale = PlotWidth / (QMax - QMin),  BFScale[m] = -PlotHeight / (BFMax[m] - BFMin[m]).
+// An empty range divides by zero and leaves the division-by-zero flag raised;
+// the caller tests the floating-point flags afterwards. Scales of switched-off
+// curves keep their previous values.
+void ComputeDiagramScales(RunState& s);
+
+// The four read-out texts of a run.
+struct RunReadouts {
+  std::string qmod;   // QMOD, 3 significant digits: "2.50E-02"
+  std::string step;   // ISTEP in decimal
+  std::string index;  // "IIND, JIND": "12, 0"
+  std::string inacc;  // INACC, as qmod
+};
+RunReadouts MakeRunReadouts(const RunState& s);
+
+}  // namespace bl

@@ -1,0 +1,63 @@
+// The two diagram pictures of the working window, painted without
+// antialiasing on 423 x 461 QImages (Format_RGB32):
+//   component picture     the profiles of up to five curves over the grid at
+//                         the latest accepted point, redrawn completely;
+//   multiplicity picture  the QSolv line and the BF1 (and BF2) path, one
+//                         segment per completed point, never erased in a run.
+// Plot coordinates map to pixels with PixelRound and the scales of the run
+// state (ComputeDiagramScales); the picture's edges clip the drawing, and a
+// point far outside is clipped in floating point before it is drawn.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace bl {
+
+struct RunState;
+
+// Colours of the diagrams.
+namespace diagram_colors {
+inline const QColor kBackground(255, 255, 240);
+inline const QColor kFrame(0, 0, 0);
+inline const QColor kMiddleLine(170, 170, 170);
+inline const QColor kCurve[6] = {QColor(),          QColor(0, 0, 255),
+                                 QColor(0, 255, 0), QColor(0, 255, 255),
+                                 QColor(255, 0, 0), QColor(255, 0, 255)};
+inline const QColor kBF1(211, 19, 83);
+inline const QColor kBF2(147, 19, 211);
+inline const QColor kQSolv(204, 204, 68);
+}  // namespace diagram_colors
+
+class DiagramImages {
+ public:
+  // Both pictures at 423 x 461, blank (white).
+  DiagramImages();
+
+  // The empty diagram: background, a one-pixel black frame on the outermost
+  // pixels, and the dotted grey middle lines (alternate grey and background
+  // pixels, starting grey) along row kPlotMidY and column kPlotMidX.
+  void ClearComponent();
+  void ClearMultiplicity();
+
+  // Repaints the empty diagram, then draws curve 1 and every curve k = 2..5
+  // whose CurveComponent[k] != 0 as one polyline through nodes 1..N5 (x from
+  // D, y from V for curves 1..3 and WD for curves 4..5), pen width 2, in the
+  // order 1..5, each in its colour. A curve whose component is not a column
+  // of its array is left out.
+  void DrawComponent(const RunState& s);
+
+  // Adds the QSolv line (full height, width 2) and, when ISTEP >= 1, the BF1
+  // segment from index ISTEP to ISTEP+1 and, when NKC[2] != 0, the BF2
+  // segment. Nothing is erased.
+  void ExtendMultiplicity(const RunState& s);
+
+  const QImage& component() const { return component_; }
+  const QImage& multiplicity() const { return multiplicity_; }
+
+ private:
+  QImage component_;
+  QImage multiplicity_;
+};
+
+}  // namespace bl

@@ -1,0 +1,199 @@
+#include "results/result_tables.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "common/error.h"
+#include "common/messages.h"
+#include "core/run_state.h"
+#include "params/number_text.h"
+#include "params/text_file.h"
+
+namespace bl {
+
+const char* const kResultTableNames[4] = {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl",
+                                          "fTABL_Mul.rsl"};
+
+namespace {
+
+constexpr int kFileNotOpen = 103;  // I/O error code of a text file that is not open
+
+const char* const kTitles[4] = {
+    "  Solution dependency from parameter Q", "  Solution under given value of parameter Q",
+    "  Solution in switchpoint on parameter Q", "  Presentation to multiplicity of solutions"};
+
+// Accumulates lines, each ended by CR LF.
+class Lines {
+ public:
+  Lines& operator<<(const std::string& line) {
+    text_ += line;
+    text_ += "\r\n";
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string LocalTimeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* tm = std::localtime(&now);
+  char buf[128];
+  const std::size_t n = tm ? std::strftime(buf, sizeof buf, format, tm) : 0;
+  return std::string(buf, n);
+}
+
+// The VP columns of the given-value and switch-point records: CurveComponent[1]
+// always, [2] and [3] when not 0. A number outside 0..NDIM would address a
+// column that does not exist; such a column is left out.
+std::vector<int> VpColumns(const RunState& s) {
+  std::vector<int> cols;
+  for (int k = 1; k <= 3; ++k) {
+    const int c = s.CurveComponent[k];
+    if (k > 1 && c == 0) continue;
+    if (c < 0 || c > s.NDIM) continue;
+    cols.push_back(c);
+  }
+  return cols;
+}
+
+std::string Ruler(int columns) {
+  std::string r = " +---------+";
+  for (int j = 0; j < columns; ++j) r += "------------+";
+  return r;
+}
+
+}  // namespace
+
+ResultTables::~ResultTables() { CloseQuietly(); }
+
+void ResultTables::CloseQuietly() {
+  for (std::FILE*& f : files_)
+    if (f) {
+      std::fclose(f);
+      f = nullptr;
+    }
+}
+
+bool ResultTables::is_open() const {
+  for (std::FILE* f : files_)
+    if (!f) return false;
+  return true;
+}
+
+void ResultTables::Open(const std::string& model_name, const std::string& model_dir) {
+  Close();
+  const std::string date = LocalTimeText("%x");
+  const std::string time = LocalTimeText("%X");
+  try {
+    for (int t = 0; t < kTableCount; ++t) {
+      const std::filesystem::path path = std::filesystem::path(model_dir) / kResultTableNames[t];
+      files_[t] = std::fopen(path.string().c_str(), "wb");
+      if (!files_[t]) throw Error(FileErrorText(errno, true));
+      Lines h;
+      h << " --- " + date + " --- " + time + " --- "
+        << ""
+        << " --- " + model_name + " --- "
+        << "" << kTitles[t];
+      if (t == kMul)
+        h << ""
+          << "     i       Q           BF1          BF2"
+          << "  +----+------------+------------+------------+";
+      Write(static_cast<Table>(t), h.text());
+    }
+  } catch (...) {
+    CloseQuietly();
+    throw;
+  }
+}
+
+void ResultTables::Close() {
+  int first_err = 0;
+  for (std::FILE*& f : files_) {
+    if (!f) continue;
+    if (std::fclose(f) != 0 && first_err == 0) first_err = errno == 0 ? EIO : errno;
+    f = nullptr;
+  }
+  if (first_err != 0) throw Error(FileErrorText(first_err, true));
+}
+
+void ResultTables::Write(Table t, const std::string& text) {
+  std::FILE* f = files_[t];
+  // Writing to a table that is not open is the text file error "file not open".
+  if (!f) throw Error(msg::IoError(kFileNotOpen));
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+    throw Error(FileErrorText(errno == 0 ? EIO : errno, true));
+}
+
+void ResultTables::WriteSolutionRecord(const RunState& s) {
+  Lines r;
+  r << ""
+    << "  ISTEP = " + std::to_string(s.ISTEP) << "  IIND  = " + std::to_string(s.IIND)
+    << "  JIND  = " + std::to_string(s.JIND) << ""
+    << "  QMOD  = " + FormatE(s.QMOD, 6) << "";
+  std::string head = "    D(I)       V(I,1)";
+  for (int j = 2; j <= s.NDIM; ++j) head += "       V(I," + std::to_string(j) + ")";
+  r << head << Ruler(s.NDIM);
+  auto row = [&](int i) {
+    std::string line = "  " + FormatE(s.D[i], 3);
+    for (int j = 1; j <= s.NDIM; ++j) line += "  " + FormatS(s.V[i][j]);
+    r << line;
+  };
+  // A stride below 1 would never advance; it prints every node.
+  const int stride = s.ITABL < 1 ? 1 : s.ITABL;
+  for (int i = 1; i <= s.N5; i += stride) row(i);
+  if (s.N5 % stride == 0) row(s.N5);
+  r << ""
+    << "  NDEL  = " + std::to_string(s.NDEL);
+  Write(kSol, r.text());
+}
+
+void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& count_line,
+                                 double qmod, int d_digits, bool closing) {
+  const std::vector<int> cols = VpColumns(s);
+  Lines r;
+  r << "" << count_line << ""
+    << "  QMOD  = " + FormatE(qmod, 6) << "";
+  std::string head = "    D(I)";
+  for (int c : cols) head += "       Y(I," + std::to_string(c) + ")";
+  r << head << Ruler(static_cast<int>(cols.size()));
+  for (int i = 1; i <= s.N5; ++i) {
+    std::string line = "  " + FormatE(s.D[i], d_digits);
+    for (int c : cols) line += "  " + FormatS(s.VP[i][c]);
+    r << line;
+  }
+  if (!closing)
+    r << ""
+      << "  NDEL  = " + std::to_string(s.NDEL);
+  Write(t, r.text());
+}
+
+void ResultTables::WriteGivenValueRecord(const RunState& s) {
+  // The record of the given value shows QSolv, not the current QMOD.
+  WriteVpRecord(kQsl, s, "  ISOLV = " + std::to_string(s.ISOLV), s.QSolv, 6, false);
+}
+
+void ResultTables::WriteSwitchPointRecord(const RunState& s) {
+  // QMODPP is the switch point's own parameter value, interpolated together
+  // with the profile in VP rows 1..N5; the current QMOD belongs to the point
+  // accepted after the turn.
+  WriteVpRecord(kBif, s, "  IBIF  = " + std::to_string(s.IBIF), s.QMODPP, 3, false);
+}
+
+void ResultTables::WriteClosingSwitchPointRecord(const RunState& s) {
+  WriteVpRecord(kBif, s, "  IBIF  = " + std::to_string(s.IBIF), s.QMOD, 3, true);
+}
+
+void ResultTables::WriteMultiplicityRow(const RunState& s) {
+  const int i = s.ISTEP;
+  Lines r;
+  r << Int6(i) + "  " + FormatE(s.BFX[i], 6) + "  " + FormatE(s.BF1[i], 6) + "  " +
+           FormatE(s.BF2[i], 6);
+  Write(kMul, r.text());
+}
+
+}  // namespace bl

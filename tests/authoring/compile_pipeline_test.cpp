@@ -1,0 +1,230 @@
+#include "authoring/compile_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "authoring/catalogue.h"
+#include "authoring/source_editor.h"
+#include "authoring/template.h"
+#include "model/model_library.h"
+#include "support/test_support.h"
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::WriteFile;
+using Lines = std::vector<std::string>;
+
+// A stand-in for the compiler script: "compiles" by copying the source, and
+// writes its report, both relative to the directory it is started in.
+constexpr const char* kCopyingScript =
+    "cp Special.dpr Special.dll\n"
+    "echo \"compiled in $(basename \"$(pwd)\")\" > Syntax.txt\n";
+
+class PipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.ProjectDir = project.path();
+    fs::create_directory(bat());
+    WriteFile(project.path() / "ModelsList.txt", "Existing\r\n");
+    WriteFile(project.path() / "Special.dpr", "source text\r\n");
+    s.ModelName = "Demo";
+  }
+  fs::path bat() const { return project.path() / "BAT_DCU"; }
+  void UseScript(const std::string& text) { WriteFile(bat() / "compilSpec.bat", text); }
+  void UseRealCompiler() {
+    fs::copy_file(test::SourceDir() / "BAT_DCU" / "compilSpec.bat", bat() / "compilSpec.bat",
+                  fs::copy_options::overwrite_existing);
+  }
+  std::string Msg(const std::string& text) const { return "message: " + text; }
+
+  TempDir project;
+  Session s;
+  RecordingHost host;
+};
+
+TEST_F(PipelineTest, AuthoringRoundTrip) {
+  UseRealCompiler();
+  const std::string proj = project.str();
+  const std::string model_dir = (project.path() / "Demo").string();
+
+  // Name the model, generate the template with a renamed first parameter, save.
+  s.cb_Equa_Text = "Demo";
+  ConfirmModelName(s, host);
+  const Lines names = BeginTemplate(s);
+  AcceptTemplateNames(s, {"Alpha", names[1], names[2]});
+  ASSERT_TRUE(SaveSource(s, host));
+  EXPECT_EQ(s.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
+  EXPECT_TRUE(s.Buttons.Cmpl);
+
+  host.log.clear();
+  ASSERT_TRUE(CompileModel(s, host));
+  const Lines expected = {
+      "message: 1) File  \"Special.dpr\"  is copied to the subdirectory  \"\\BAT_DCU\"",
+      "message: 2) CurDir =  " + (project.path() / "BAT_DCU").string(),
+      "message: 3) Compiling is finished",
+      "syntax",
+      "confirm: Continue?",
+      "message: 4_0) ModelDir = " + model_dir,
+      "message: 4_1) We create directory  \"" + model_dir + "\"",
+      "message: 5) File  \"ModelsList.txt\"  is complemented",
+      "message: 6) List  \"ComboBox\"  is updated",
+      "message: 7_1) File  \"Special.dpr\"  is copied to ModelDir",
+      "message: 7_2) File  \"Special.dll\"  is copied to ModelDir",
+      "message: 8) Files  \"Special.dll\"  and  \"Special.dpr\"  are removed from directory "
+      "\"\\BAT_DCU\"",
+      "message: 9) File  \"Dimens.ish\"  is copied to ModelDir",
+  };
+  ASSERT_EQ(host.log.size(), expected.size());
+  EXPECT_EQ(host.log[3].rfind("syntax: ", 0), 0u) << host.log[3];
+  EXPECT_NE(host.log[3], "syntax: 0 bytes");
+  host.log[3] = "syntax";
+  EXPECT_EQ(host.log, expected);
+  EXPECT_EQ(s.ModelDir, model_dir);
+  EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\nDemo\r\n");
+  EXPECT_EQ(s.cb_Equa_Items, (Lines{"Existing", "Demo"}));
+  EXPECT_EQ(ReadFile(project.path() / "Demo" / "Special.dpr"),
+            ReadFile(project.path() / "Special.dpr"));
+  EXPECT_EQ(ReadFile(project.path() / "Demo" / "Dimens.ish"), "3\r\n3\r\n100\r\n1000\r\n");
+  EXPECT_FALSE(fs::exists(bat() / "Special.dpr"));
+  EXPECT_FALSE(fs::exists(bat() / "Special.dll"));
+  EXPECT_TRUE(fs::exists(bat() / "Syntax.txt"));
+  {
+    ModelLibrary lib;
+    const LoadStatus st = lib.Load("Demo", model_dir);
+    ASSERT_TRUE(st.ok) << st.message << " " << st.detail;
+    EXPECT_TRUE(lib.RENAM && lib.BOND && lib.LISTB && lib.JACOB && lib.LISTJ && lib.BIFC &&
+                lib.INAPP && lib.ADFUN);
+  }
+
+  // A fresh session lists and selects the model.
+  Session w;
+  w.ProjectDir = project.path();
+  RecordingHost h2;
+  ASSERT_TRUE(LoadModelsList(w, h2));
+  ASSERT_EQ(w.cb_Equa_Items.back(), "Demo");
+  const SelectOutcome out = SelectModel(w, "Demo", h2);
+  EXPECT_TRUE(h2.log.empty()) << h2.log.front();
+  EXPECT_TRUE(out.completed && out.clear_diagrams && out.clear_results && !out.source_missing);
+  EXPECT_EQ(w.ModelDir, model_dir);
+  EXPECT_EQ((std::vector<int>{w.NDIM, w.NPAR, w.NMAX, w.NBIF}),
+            (std::vector<int>{3, 3, 100, 1000}));
+  EXPECT_EQ(w.Memo_Equa, s.Memo_Equa);
+  EXPECT_EQ(w.EquationsCopy, s.Memo_Equa);
+  EXPECT_EQ(w.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
+  ASSERT_EQ(w.StringGrid_Modl.rows(), 4);
+  EXPECT_EQ(w.StringGrid_Modl.Cell(0, 1), "Alpha");
+  EXPECT_EQ(w.StringGrid_Modl.Cell(1, 1), "1.00000E+00");
+  EXPECT_EQ(w.StringGrid_Meth.rows(), 33);
+  EXPECT_EQ(w.StringGrid_Prob.rows(), 6);
+  EXPECT_EQ(w.WorkPanels[2], "Meth_Param_Dflt");
+  EXPECT_EQ(w.WorkPanels[3], "Modl_Param_Dflt");
+  EXPECT_EQ(w.WorkPanels[4], "Prob_Param_Dflt");
+  EXPECT_EQ(w.WorkPanels[5], "Grap_Param_Dflt");
+  EXPECT_EQ(w.StartPanels[0], "Demo");
+  EXPECT_EQ(w.WorkPanels[0], "Demo");
+  EXPECT_TRUE(w.Buttons.Work && w.Buttons.Read && w.Buttons.Save && w.Buttons.Del);
+  EXPECT_FALSE(w.Buttons.Cmpl);
+  EXPECT_TRUE(w.RunEnabled);
+
+  // Deleting removes the directory and the catalogue line.
+  h2.confirm_answers = {true};
+  ASSERT_TRUE(DeleteModel(w, h2));
+  EXPECT_EQ(h2.log.back(), "message: Directory  \"Demo\"  is deleted");
+  EXPECT_FALSE(fs::exists(project.path() / "Demo"));
+  EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\n");
+  EXPECT_EQ(w.cb_Equa_Items, Lines{"Existing"});
+}
+
+TEST_F(PipelineTest, RecompilingReusesTheDirectoryAndLeavesTheCatalogue) {
+  UseScript(kCopyingScript);
+  fs::create_directory(project.path() / "Demo");
+  WriteFile(project.path() / "Demo" / "Special.dll", "old library");
+  WriteFile(project.path() / "Demo" / "Meth_Param.ish", "kept");
+  fs::create_hard_link(project.path() / "Demo" / "Special.dll", project.path() / "mapped");
+  s.ed_NPAR = "abc";
+  ASSERT_TRUE(CompileModel(s, host));
+  const std::string model_dir = (project.path() / "Demo").string();
+  EXPECT_EQ(host.log[5], Msg("4_0) ModelDir = " + model_dir));
+  EXPECT_EQ(host.log[6], Msg("4_2) Directory  \"" + model_dir + "\"  already exists"));
+  EXPECT_EQ(host.log[7], Msg("7_1) File  \"Special.dpr\"  is copied to ModelDir"));
+  EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\n");
+  EXPECT_EQ(ReadFile(project.path() / "Demo" / "Special.dll"), "source text\r\n");
+  EXPECT_EQ(ReadFile(project.path() / "Demo" / "Meth_Param.ish"), "kept");
+  EXPECT_EQ(ReadFile(project.path() / "Demo" / "Dimens.ish"), "3\r\nabc\r\n100\r\n1000\r\n");
+  // The old library file was replaced, not rewritten: a mapping of it keeps its content.
+  EXPECT_EQ(ReadFile(project.path() / "mapped"), "old library");
+  // The script ran in the compile directory.
+  EXPECT_EQ(ReadFile(bat() / "Syntax.txt"), "compiled in BAT_DCU\n");
+}
+
+TEST_F(PipelineTest, AnsweringNoLeavesTheHandOverFiles) {
+  UseScript(kCopyingScript);
+  host.confirm_answers = {false};
+  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_EQ(host.log.back(), "confirm: Continue?");
+  EXPECT_TRUE(fs::exists(bat() / "Special.dpr"));
+  EXPECT_TRUE(fs::exists(bat() / "Special.dll"));
+  EXPECT_FALSE(fs::exists(project.path() / "Demo"));
+  EXPECT_EQ(s.ModelDir, "");
+}
+
+TEST_F(PipelineTest, FailedCompilationStopsAtTheLibraryCopyAfterCataloguing) {
+  UseScript("echo 'Special.dpr(3,1) Error: syntax error' > Syntax.txt\nexit 1\n");
+  ASSERT_FALSE(CompileModel(s, host));
+  ASSERT_GE(host.log.size(), 2u);
+  EXPECT_EQ(host.log[host.log.size() - 2],
+            Msg("7_1) File  \"Special.dpr\"  is copied to ModelDir"));
+  EXPECT_EQ(host.log.back(), Msg("Copy Failed"));
+  EXPECT_TRUE(fs::is_directory(project.path() / "Demo"));
+  EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\nDemo\r\n");
+  EXPECT_FALSE(fs::exists(project.path() / "Demo" / "Dimens.ish"));
+}
+
+TEST_F(PipelineTest, EarlyStops) {
+  // No report: the file-open error, nothing after it.
+  UseScript("true\n");
+  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_EQ(host.log.back(), "error: Cannot open file \"" + (bat() / "Syntax.txt").string() +
+                                 "\". No such file or directory");
+  EXPECT_EQ(host.log.size(), 4u);
+
+  // No source in the project: the first copy fails.
+  fs::remove(project.path() / "Special.dpr");
+  host.log.clear();
+  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_EQ(host.log, Lines{Msg("Copy Failed")});
+
+  // A model name that is not a directory name: nothing touched.
+  WriteFile(project.path() / "Special.dpr", "x");
+  fs::remove(bat() / "Special.dpr");
+  for (const std::string name : {"", "..", "a/b"}) {
+    s.ModelName = name;
+    host.log.clear();
+    EXPECT_FALSE(CompileModel(s, host));
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_NE(host.log[0].find("Invalid model name"), std::string::npos);
+    EXPECT_FALSE(fs::exists(bat() / "Special.dpr"));
+  }
+}
+
+TEST(CopyFileTo, CopiesUnderTheSameNameOrFails) {
+  TempDir dir;
+  WriteFile(dir.path() / "a.txt", "new");
+  fs::create_directory(dir.path() / "to");
+  WriteFile(dir.path() / "to" / "a.txt", "old");
+  EXPECT_TRUE(CopyFileTo(dir.path() / "a.txt", dir.path() / "to"));
+  EXPECT_EQ(ReadFile(dir.path() / "to" / "a.txt"), "new");
+  EXPECT_FALSE(fs::exists(dir.path() / "to" / "a.txt.new"));
+  EXPECT_FALSE(CopyFileTo(dir.path() / "missing.txt", dir.path() / "to"));
+  EXPECT_FALSE(CopyFileTo(dir.path() / "a.txt", dir.path() / "nowhere"));
+}
+
+}  // namespace
+}  // namespace bl

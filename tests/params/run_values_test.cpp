@@ -1,0 +1,279 @@
+// Converting the parameter grids into run values at run start, and the
+// checks that refuse values a run cannot use.
+#include "params/run_values.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/error.h"
+#include "params/graph_params.h"
+#include "params/method_params.h"
+#include "params/model_params.h"
+#include "params/problem_params.h"
+
+namespace bl {
+namespace {
+
+std::string ErrorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+StringGrid DefaultMethodGrid() {
+  StringGrid g;
+  SetupMethodGrid(g);
+  ReadMethodParams(g, "Dflt");
+  return g;
+}
+
+TEST(MethodValues, DefaultsConvertToTheirNumbers) {
+  MethodValues v;
+  ConvertMethodParams(DefaultMethodGrid(), v);
+  EXPECT_EQ(v.NDEL, 10);
+  EXPECT_EQ(v.QMOD, 0.0);
+  EXPECT_EQ(v.QSTEP, 0.025);
+  EXPECT_EQ(v.DIREC, 1.0);
+  EXPECT_EQ(v.IIND, 12);
+  EXPECT_EQ(v.JIND, 0);
+  EXPECT_EQ(v.EMIN, 1e-5);
+  EXPECT_EQ(v.ACCEL, 1.2);
+  EXPECT_EQ(v.LIM0, 7);
+  EXPECT_EQ(v.LIM, 3);
+  EXPECT_EQ(v.DMAX, 0.05);
+  EXPECT_EQ(v.NEND, 800);
+  EXPECT_EQ(v.HDIF, 0.1);
+  EXPECT_EQ(v.HMIN, 1e-3);
+  EXPECT_EQ(v.ITABL, 2);
+  EXPECT_EQ(v.ADF, 0);
+  EXPECT_NO_THROW(ValidateMethodValues(v, 1, 10));
+}
+
+TEST(MethodValues, CellTextsAndConversionErrors) {
+  struct Case {
+    int row;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {kRowNDEL, "   20", nullptr},   // leading blanks allowed in integers
+      {kRowQSTEP, " 0.5 ", nullptr},  // and around reals
+      {kRowNDEL, "20 ", "'20 ' is not a valid integer value"},
+      {kRowNDEL, "", "'' is not a valid integer value"},
+      {kRowQSTEP, "abc", "'abc' is not a valid floating point value"},
+      {kRowLIM, "3.0", "'3.0' is not a valid integer value"},
+      {kRowADF, "1,5", "'1,5' is not a valid integer value"},
+      {kRowHMIN, "1,5", "'1,5' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    StringGrid g = DefaultMethodGrid();
+    g.Cell(1, c.row) = c.text;
+    g.Cell(1, kRowQMOD) = "7";  // converted before every row but NDEL's
+    MethodValues v;
+    v.ADF = 99;  // converted last
+    EXPECT_EQ(ErrorText([&] { ConvertMethodParams(g, v); }), c.error ? c.error : "(no error)")
+        << c.text;
+    if (c.row != kRowNDEL) {
+      EXPECT_EQ(v.QMOD, 7.0) << c.text;
+    }
+    EXPECT_EQ(v.ADF, c.error ? 99 : 0) << c.text;
+  }
+}
+
+TEST(MethodValues, RefusalsNameTheParameterAndItsRange) {
+  const int ndim = 2, nmax = 100;
+  struct Case {
+    std::function<void(MethodValues&)> change;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {[](MethodValues&) {}, nullptr},
+      {[](MethodValues& v) { v.NDEL = 101; },
+       "NDEL = 101 is outside its allowed range 1..100 (NMAX)"},
+      {[](MethodValues& v) { v.NDEL = 0; }, "NDEL = 0 is outside its allowed range 1..100 (NMAX)"},
+      {[](MethodValues& v) { v.NDEL = 100, v.IIND = 102; }, nullptr},
+      {[](MethodValues& v) { v.IIND = 11, v.JIND = 2; }, nullptr},  // last node, last component
+      {[](MethodValues& v) { v.IIND = 1, v.JIND = 1; }, nullptr},
+      {[](MethodValues& v) { v.IIND = 11, v.JIND = 0; }, "IIND = 11, JIND = 0"},
+      {[](MethodValues& v) { v.IIND = 12, v.JIND = 1; }, "IIND = 12, JIND = 1"},
+      {[](MethodValues& v) { v.IIND = 0, v.JIND = 1; }, "IIND = 0, JIND = 1"},
+      {[](MethodValues& v) { v.IIND = 5, v.JIND = 3; }, "IIND = 5, JIND = 3"},
+      {[](MethodValues& v) { v.IIND = 13; }, "IIND = 13, JIND = 0"},
+      {[](MethodValues& v) { v.NCOM = 0; }, "NCOM = 0 is outside its allowed range 1..2 (NDIM)"},
+      {[](MethodValues& v) { v.NCOM = 3; }, "NCOM = 3 is outside its allowed range 1..2 (NDIM)"},
+      {[](MethodValues& v) { v.NCOM = 2; }, nullptr},
+      {[](MethodValues& v) { v.DMAX = 0; },
+       "DMAX = 0.00000E+00 is outside its allowed range DMAX > 0"},
+      {[](MethodValues& v) { v.DMAX = -1; }, "DMAX = -1.00000E+00"},
+      {[](MethodValues& v) { v.NSTEP = 0; }, "NSTEP = 0 is outside its allowed range NSTEP >= 1"},
+      {[](MethodValues& v) { v.ITABL = 0; }, "ITABL = 0 is outside its allowed range ITABL >= 1"},
+      {[](MethodValues& v) { v.ITABL = 1, v.NSTEP = 1; }, nullptr},
+  };
+  MethodValues valid;
+  ConvertMethodParams(DefaultMethodGrid(), valid);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    MethodValues v = valid;
+    cases[i].change(v);
+    const std::string err = ErrorText([&] { ValidateMethodValues(v, ndim, nmax); });
+    if (!cases[i].error) {
+      EXPECT_EQ(err, "(no error)") << "case " << i;
+    } else {
+      EXPECT_EQ(err.rfind(cases[i].error, 0), 0u) << "case " << i << ": " << err;
+    }
+  }
+  MethodValues v = valid;
+  v.JIND = 1;
+  EXPECT_EQ(
+      ErrorText([&] { ValidateMethodValues(v, ndim, nmax); }),
+      "IIND = 12, JIND = 1 do not name a current parameter: allowed are IIND = 1..11 (NDEL+1) "
+      "with JIND = 1..2 (NDIM), or IIND = 12 (NDEL+2) with JIND = 0 for QMOD");
+}
+
+TEST(ModelValues, RowsInOrderAndTheFailingCellNamed) {
+  StringGrid g;
+  SetupModelGrid(g, 3, {});
+  g.Cell(1, 1) = " 2.5";
+  g.Cell(1, 2) = "1E-3 ";
+  g.Cell(1, 3) = "3";
+  std::vector<double> spar;
+  ConvertModelParams(g, 3, spar);
+  EXPECT_EQ(spar, (std::vector<double>{0, 2.5, 1e-3, 3}));
+
+  g.Cell(1, 2) = "1 2";
+  spar.assign(4, -1);
+  EXPECT_EQ(ErrorText([&] { ConvertModelParams(g, 3, spar); }),
+            "'1 2' is not a valid floating point value");
+  EXPECT_EQ(spar, (std::vector<double>{-1, 2.5, -1, -1}));
+}
+
+TEST(ProblemValues, ColumnsInOrderAndTheQmodRow) {
+  StringGrid g;
+  SetupProblemGrid(g, 2);
+  ReadProblemParams(g, 2, "Dflt");
+  for (int c = 3; c <= 5; ++c) g.Cell(c, 4) = "never read";
+  g.Cell(5, 3) = "0.5";
+  ProblemValues p;
+  ConvertProblemParams(g, 2, p);
+  EXPECT_EQ(p.HV, (std::vector<double>{0, 0.1, 0.1}));
+  EXPECT_EQ(p.HMOD, 0.01);
+  EXPECT_EQ(p.YS, (std::vector<double>{0, 1, 1}));
+  EXPECT_EQ(p.QMODS, 1.0);
+  EXPECT_EQ(p.HL, (std::vector<double>{0, -1e6, -1e6}));
+  EXPECT_EQ(p.HR, (std::vector<double>{0, 1e6, 1e6}));
+  EXPECT_EQ(p.HY, (std::vector<double>{0, 0, 0.5}));
+
+  // All of column 1 and HMOD come before column 2: an error in YS[1] leaves
+  // HMOD converted and QMODS, HL not.
+  g.Cell(1, 2) = "2";
+  g.Cell(1, 4) = "3";
+  g.Cell(2, 2) = "x";
+  g.Cell(2, 4) = "4";
+  g.Cell(3, 2) = "5";
+  EXPECT_EQ(ErrorText([&] { ConvertProblemParams(g, 2, p); }),
+            "'x' is not a valid floating point value");
+  EXPECT_EQ(p.HV[1], 2.0);
+  EXPECT_EQ(p.HMOD, 3.0);
+  EXPECT_EQ(p.QMODS, 1.0);
+  EXPECT_EQ(p.HL[1], -1e6);
+}
+
+GraphFields DefaultGraphFields() {
+  GraphFields f;
+  ReadGraphParams(f, "Dflt");
+  return f;
+}
+
+TEST(GraphValues, DefaultsConvert) {
+  GraphValues v;
+  ConvertGraphParams(DefaultGraphFields(), v);
+  EXPECT_EQ(v.XMin, 0.0);
+  EXPECT_EQ(v.XMax, 1.0);
+  EXPECT_EQ(v.QMax, 1.0);
+  EXPECT_EQ(v.QSolv, 0.5);
+  const int components[6] = {0, 1, 2, 3, 0, 0};
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(v.CurveComponent[k], components[k]);
+  EXPECT_EQ(v.CurveMax[3], 1.0);
+  EXPECT_EQ(v.NKC1, 1);
+  EXPECT_EQ(v.NKC2, 2);
+  EXPECT_EQ(v.BFMax[2], 1.0);
+  EXPECT_NO_THROW(ValidateGraphValues(v, 3));
+}
+
+TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
+  struct Case {
+    int number_line;  // a curve's or BF's number field; Min is on the next line
+    const char* number;
+    const char* error;  // nullptr: the range stays unread
+  } cases[] = {
+      {17, "0", nullptr},
+      {10, "0", nullptr},
+      {27, "0", nullptr},
+      {17, "     0", "'bad' is not a valid floating point value"},
+      {17, " 0", "'bad' is not a valid floating point value"},
+      {27, "00", "'bad' is not a valid floating point value"},
+      {7, "0", "'bad' is not a valid floating point value"},   // curve 1: always read
+      {24, "0", "'bad' is not a valid floating point value"},  // BF1: always read
+  };
+  for (const Case& c : cases) {
+    GraphFields f = DefaultGraphFields();
+    f.line[c.number_line] = c.number;
+    f.line[c.number_line + 1] = "bad";
+    f.line[c.number_line + 2] = "also bad";
+    GraphValues v;
+    v.CurveMin[4] = v.CurveMin[2] = v.BFMin[2] = 42;
+    const std::string err = ErrorText([&] { ConvertGraphParams(f, v); });
+    EXPECT_EQ(err, c.error ? c.error : "(no error)") << c.number_line << " '" << c.number << "'";
+    if (!c.error) {
+      const double kept = c.number_line == 10   ? v.CurveMin[2]
+                          : c.number_line == 17 ? v.CurveMin[4]
+                                                : v.BFMin[2];
+      EXPECT_EQ(kept, 42.0) << c.number_line;
+      EXPECT_EQ(v.NKC2, c.number_line == 27 ? 0 : 2);
+      EXPECT_EQ(v.BFMax[1], 1.0);  // conversion went on past the field
+    }
+  }
+  GraphFields f = DefaultGraphFields();
+  f.line[7] = "x";
+  EXPECT_EQ(ErrorText([&] {
+              GraphValues v;
+              ConvertGraphParams(f, v);
+            }),
+            "'x' is not a valid integer value");
+}
+
+TEST(GraphValues, ComponentNumbersOutsideTheirRangesAreRefused) {
+  const int ndim = 3;
+  struct Case {
+    std::function<void(GraphValues&)> change;
+    const char* error;
+  } cases[] = {
+      {[](GraphValues& v) { v.CurveComponent[1] = 0; },
+       "NuCo_L1 = 0 is outside its allowed range 1..3 (NDIM)"},
+      {[](GraphValues& v) { v.CurveComponent[1] = 3; }, nullptr},
+      {[](GraphValues& v) { v.CurveComponent[2] = 4; },
+       "NuCo_L2 = 4 is outside its allowed range 0..3 (NDIM)"},
+      {[](GraphValues& v) { v.CurveComponent[3] = -1; },
+       "NuCo_L3 = -1 is outside its allowed range 0..3 (NDIM)"},
+      {[](GraphValues& v) { v.CurveComponent[5] = 4; },
+       "NuCo_L5 = 4 is outside its allowed range 0..3 (NDIM)"},
+      {[](GraphValues& v) { v.CurveComponent[4] = 3; }, nullptr},
+      {[](GraphValues& v) { v.NKC1 = 4; }, "NuCo_P1 = 4 is outside its allowed range 0..3 (NDIM)"},
+      {[](GraphValues& v) { v.NKC2 = -2; },
+       "NuCo_P2 = -2 is outside its allowed range 0..3 (NDIM)"},
+      {[](GraphValues& v) { v.NKC1 = 0, v.NKC2 = 0; }, nullptr},
+  };
+  GraphValues valid;
+  ConvertGraphParams(DefaultGraphFields(), valid);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    GraphValues v = valid;
+    cases[i].change(v);
+    EXPECT_EQ(ErrorText([&] { ValidateGraphValues(v, ndim); }),
+              cases[i].error ? cases[i].error : "(no error)")
+        << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,205 @@
+#include "results/draw/diagram_images.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/run_state.h"
+#include "results/diagram_scales.h"
+
+namespace bl {
+namespace {
+
+namespace col = diagram_colors;
+
+bool Is(const QImage& img, int x, int y, const QColor& c) { return img.pixel(x, y) == c.rgb(); }
+
+int CountColor(const QImage& img, const QColor& c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += Is(img, x, y, c);
+  return n;
+}
+
+// Whether any pixel of column x in rows y0..y1 has the colour.
+bool AnyInColumn(const QImage& img, int x, int y0, int y1, const QColor& c) {
+  for (int y = y0; y <= y1; ++y)
+    if (Is(img, x, y, c)) return true;
+  return false;
+}
+
+void ExpectEmptyDiagram(const QImage& img) {
+  ASSERT_EQ(img.width(), 423);
+  ASSERT_EQ(img.height(), 461);
+  EXPECT_EQ(img.format(), QImage::Format_RGB32);
+  // Frame on the outermost pixels; inside it the background.
+  for (auto [x, y] : {std::pair{0, 0},
+                      {422, 0},
+                      {0, 460},
+                      {422, 460},
+                      {100, 0},
+                      {100, 460},
+                      {0, 100},
+                      {422, 100}})
+    EXPECT_TRUE(Is(img, x, y, col::kFrame)) << x << "," << y;
+  for (auto [x, y] : {std::pair{1, 1}, {421, 459}, {100, 100}, {300, 400}})
+    EXPECT_TRUE(Is(img, x, y, col::kBackground)) << x << "," << y;
+  // Dotted middle lines: grey and background alternate along row 230 and column 212.
+  int grey = 0, back = 0;
+  for (int x = 1; x <= 421; ++x) {
+    grey += Is(img, x, 230, col::kMiddleLine);
+    back += Is(img, x, 230, col::kBackground);
+    if (x > 1) {
+      EXPECT_NE(img.pixel(x, 230), img.pixel(x - 1, 230)) << x;
+    }
+  }
+  EXPECT_EQ(grey + back, 421);
+  EXPECT_GE(grey, 200);
+  EXPECT_GE(back, 200);
+  grey = back = 0;
+  for (int y = 1; y <= 459; ++y) {
+    grey += Is(img, 212, y, col::kMiddleLine);
+    back += Is(img, 212, y, col::kBackground);
+  }
+  EXPECT_EQ(grey + back, 459);
+  EXPECT_GE(grey, 220);
+  EXPECT_GE(back, 220);
+  EXPECT_TRUE(Is(img, 211, 100, col::kBackground));
+  EXPECT_TRUE(Is(img, 213, 100, col::kBackground));
+  EXPECT_TRUE(Is(img, 100, 229, col::kBackground));
+  EXPECT_TRUE(Is(img, 100, 231, col::kBackground));
+}
+
+TEST(DiagramImagesTest, ClearPaintsFrameAndDottedMiddleLines) {
+  DiagramImages d;
+  EXPECT_EQ(d.component().size(), QSize(423, 461));
+  EXPECT_EQ(CountColor(d.component(), col::kFrame), 0);  // blank before the first clear
+  d.ClearComponent();
+  {
+    SCOPED_TRACE("component");
+    ExpectEmptyDiagram(d.component());
+  }
+  EXPECT_EQ(CountColor(d.multiplicity(), col::kFrame), 0);  // cleared separately
+  d.ClearMultiplicity();
+  SCOPED_TRACE("multiplicity");
+  ExpectEmptyDiagram(d.multiplicity());
+}
+
+// Graph values with every range [0, 1] and the scales computed from them.
+RunState Graph(int ndim, int nmax, int nbif) {
+  RunState s;
+  AllocateRunArrays(s, ndim, 0, nmax, nbif);
+  s.XMin = 0, s.XMax = 1, s.QMin = 0, s.QMax = 1, s.QSolv = 0.5;
+  for (int k = 1; k <= 5; ++k) s.CurveMin[k] = 0, s.CurveMax[k] = 1;
+  s.BFMin[1] = s.BFMin[2] = 0, s.BFMax[1] = s.BFMax[2] = 1;
+  s.CurveComponent[1] = 1;
+  return s;
+}
+
+TEST(DiagramImagesTest, MultiplicityGrowsByOneSegmentPerPoint) {
+  RunState s = Graph(2, 4, 10);
+  s.CurveComponent[1] = 1;
+  s.NKC[2] = 0;
+  ComputeDiagramScales(s);
+  DiagramImages d;
+  d.ClearMultiplicity();
+
+  // First point: only the QSolv line, at x = N(0.5 * 423) = 212, over the full height.
+  s.ISTEP = 0;
+  s.BFX[1] = 0.25, s.BF1[1] = 0.5, s.BF2[1] = 0.25;
+  d.ExtendMultiplicity(s);
+  const QImage& img = d.multiplicity();
+  for (int y : {0, 1, 100, 230, 459, 460}) EXPECT_TRUE(Is(img, 212, y, col::kQSolv)) << y;
+  EXPECT_TRUE(Is(img, 209, 100, col::kBackground));
+  EXPECT_TRUE(Is(img, 215, 100, col::kBackground));
+  EXPECT_EQ(CountColor(img, col::kBF1), 0);
+
+  // Second point: BF1 from (N(105.75), N(230.5)) = (106, 230) to (317, 230); NKC[2] = 0
+  // draws no BF2.
+  s.ISTEP = 1;
+  s.BFX[2] = 0.75, s.BF1[2] = 0.5, s.BF2[2] = 0.25;
+  d.ExtendMultiplicity(s);
+  for (int x : {110, 150, 300}) EXPECT_TRUE(Is(img, x, 230, col::kBF1)) << x;
+  EXPECT_FALSE(AnyInColumn(img, 90, 0, 460, col::kBF1));
+  EXPECT_FALSE(AnyInColumn(img, 340, 0, 460, col::kBF1));
+  EXPECT_EQ(CountColor(img, col::kBF2), 0);
+  // The segment is drawn after the QSolv line, so it crosses over it.
+  EXPECT_TRUE(Is(img, 212, 230, col::kBF1));
+
+  // Third point with BF2 on: BF2 at row N(0.75 * 461) = 346; the BF1 path stays.
+  s.NKC[2] = 1;
+  ComputeDiagramScales(s);
+  s.ISTEP = 2;
+  s.BFX[3] = 1.0, s.BF1[3] = 1.0, s.BF2[3] = 0.25;
+  d.ExtendMultiplicity(s);
+  EXPECT_TRUE(Is(img, 150, 230, col::kBF1));
+  EXPECT_TRUE(AnyInColumn(img, 370, 0, 229, col::kBF1));  // rising to row 0 at x = 423
+  for (int x : {330, 360, 400}) EXPECT_TRUE(Is(img, x, 346, col::kBF2)) << x;
+  EXPECT_FALSE(AnyInColumn(img, 150, 0, 460, col::kBF2));  // BF2 starts at this point
+  // The QSolv line, drawn again, covers the earlier segment where they cross.
+  EXPECT_TRUE(Is(img, 212, 230, col::kQSolv));
+}
+
+TEST(DiagramImagesTest, ComponentDiagramDrawsTheSwitchedOnCurves) {
+  RunState s = Graph(2, 10, 4);
+  s.NDEL = 4, s.N5 = 5;
+  for (int i = 1; i <= 5; ++i) {
+    s.D[i] = (i - 1) / 4.0;
+    s.V[i][1] = 1;      // at its Max: row 0
+    s.V[i][2] = 0.5;    // row N(230.5) = 230
+    s.WD[i][1] = 0.25;  // row N(345.75) = 346
+  }
+  s.CurveComponent[2] = 2;
+  s.CurveComponent[3] = 0;
+  s.CurveComponent[4] = 1;
+  s.CurveComponent[5] = 0;
+  ComputeDiagramScales(s);
+  DiagramImages d;
+  d.DrawComponent(s);
+  const QImage& img = d.component();
+  for (int x : {5, 100, 300, 418}) {
+    EXPECT_TRUE(Is(img, x, 0, col::kCurve[1])) << x;
+    EXPECT_TRUE(Is(img, x, 230, col::kCurve[2])) << x;
+    EXPECT_TRUE(Is(img, x, 346, col::kCurve[4])) << x;
+  }
+  EXPECT_EQ(CountColor(img, col::kCurve[3]), 0);
+  EXPECT_EQ(CountColor(img, col::kCurve[5]), 0);
+  EXPECT_TRUE(Is(img, 0, 460, col::kFrame));  // the empty diagram is painted first
+  EXPECT_TRUE(Is(img, 212, 101, col::kBackground) || Is(img, 212, 101, col::kMiddleLine));
+
+  // A redraw shows only the new profile: curve 1 falls from row 0 to row 461.
+  for (int i = 1; i <= 5; ++i) s.V[i][1] = 1 - s.D[i];
+  s.CurveComponent[2] = 0;
+  d.DrawComponent(s);
+  EXPECT_FALSE(Is(img, 300, 0, col::kCurve[1]));
+  EXPECT_EQ(CountColor(img, col::kCurve[2]), 0);
+  // The diagonal from (0, 0) to (423, 461) passes x = 200 near row 218.
+  EXPECT_TRUE(AnyInColumn(img, 200, 216, 220, col::kCurve[1]));
+  EXPECT_FALSE(AnyInColumn(img, 200, 0, 210, col::kCurve[1]));
+}
+
+TEST(DiagramImagesTest, PointsFarOutsideAreClippedAlongTheirLine) {
+  RunState s = Graph(1, 4, 4);
+  s.NDEL = 1, s.N5 = 2;
+  // From (0, 230) towards a point about 4e11 pixels to the right, with slope -1/2.
+  const double x2 = 1e9 * 423;
+  s.D[1] = 0, s.D[2] = 1e9;
+  s.V[1][1] = 0.5, s.V[2][1] = 1 + (0.5 * x2 - 230) / 461;
+  ComputeDiagramScales(s);
+  DiagramImages d;
+  d.DrawComponent(s);
+  const QImage& img = d.component();
+  for (auto [x, y] : {std::pair{100, 180}, {300, 80}}) {
+    EXPECT_TRUE(AnyInColumn(img, x, y - 2, y + 2, col::kCurve[1])) << x;
+    EXPECT_FALSE(AnyInColumn(img, x, 0, y - 5, col::kCurve[1])) << x;
+    EXPECT_FALSE(AnyInColumn(img, x, y + 5, 460, col::kCurve[1])) << x;
+  }
+  // Grid nodes outside [XMin, XMax] are drawn outside the picture.
+  s.D[1] = 1.5, s.D[2] = 2, s.V[2][1] = 0.5;
+  d.DrawComponent(s);
+  EXPECT_EQ(CountColor(img, col::kCurve[1]), 0);
+  EXPECT_TRUE(Is(img, 0, 200, col::kFrame));
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,12 +1,17 @@
-// The workbench program. Until the windows are built this start-up only
-// reports that it is a placeholder.
+// The workbench program. It takes no arguments and works in the directory it
+// was started from (the project directory).
 #include <QApplication>
-#include <QMessageBox>
+#include <QImage>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ui/workbench.h"
+#include "ui/start_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMessageBox::information(nullptr, "Branchline",
-                           "Branchline: the workbench windows are not built yet.\n"
-                           "Use branchline-run for headless runs.");
-  return 0;
+  bl::ui::Workbench workbench(std::filesystem::current_path());
+  workbench.Show();
+  return app.exec();
 }

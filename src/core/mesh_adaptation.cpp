@@ -38,8 +38,7 @@ bool ComputeIndicator(RunState& s, const ModelLibrary& lib, Host& host) {
   RS[1][1] = 0;
   for (int I = 1; I <= s.NDEL; ++I) {
     const double h = s.D[I + 1] - s.D[I];
-    const double bracket =
-        TP[I][c] - TP[I + 1][c] + (h / 2) * (TP[N5 + I][c] + TP[N5 + I + 1][c]);
+    const double bracket = TP[I][c] - TP[I + 1][c] + (h / 2) * (TP[N5 + I][c] + TP[N5 + I + 1][c]);
     const double w = std::pow(12 * h * std::fabs(bracket), 0.25);
     RS[I + 1][1] = RS[I][1] + w;
   }
@@ -107,8 +106,8 @@ void Subdivide(RunState& s) {
         D[L + k] = D[L] + k * h / (m + 1);
         const double t = static_cast<double>(k) / (m + 1);
         for (int j = 1; j <= NDIM; ++j) {
-          V[L + k][j] = (1 - t) * V[L][j] + t * V[L + m + 1][j] +
-                        t * (1 - t) * ((1 - t) * A[j] + t * B[j]);
+          V[L + k][j] =
+              (1 - t) * V[L][j] + t * V[L + m + 1][j] + t * (1 - t) * ((1 - t) * A[j] + t * B[j]);
         }
       }
       s.NDEL = s.NDEL + m;

@@ -124,16 +124,19 @@ void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
     double* rsF = s.RS[N5 + k];
     for (int i = 1; i <= NDIM; ++i) {
       const double* jm = U[i];
+      const double* je = JE[i];
       double* jb = JB[i];
+      // Row i of the products J_m*J_k and J_m*J_k+1, accumulated in JB over
+      // l = 1..NDIM (each entry's sum still runs over increasing l).
+      for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
+      for (int l = 1; l <= NDIM; ++l) {
+        const double a = jm[l];
+        const double* jel = JE[l];
+        for (int j = 1; j <= N2; ++j) jb[j] = jb[j] + a * jel[j];
+      }
       for (int j = 1; j <= NDIM; ++j) {
-        double pl = 0.0;
-        double pr = 0.0;
-        for (int l = 1; l <= NDIM; ++l) {
-          pl = pl + jm[l] * JE[l][j];
-          pr = pr + jm[l] * JE[l][NDIM + j];
-        }
-        double left = (2.0 * jm[j] + JE[i][j] + h2 * pl) * w;
-        double right = (2.0 * jm[j] + JE[i][NDIM + j] - h2 * pr) * w;
+        double left = (2.0 * jm[j] + je[j] + h2 * jb[j]) * w;
+        double right = (2.0 * jm[j] + je[NDIM + j] - h2 * jb[NDIM + j]) * w;
         if (i == j) {
           left = left + 1.0;
           right = right - 1.0;

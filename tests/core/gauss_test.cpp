@@ -95,8 +95,9 @@ TEST_F(GaussTest, FullAndPartialEliminationKeepTheSolution) {
     GAUSS(s);
     for (int k = 0; k < 5; ++k) {
       const std::vector<double> got = Solve(nelim + 1, 7, 8 + k);
-      for (int c = 1; c <= 7; ++c) EXPECT_TRUE(test::Near(got[c], x[k][c], 1e3 * DBL_EPSILON))
-          << "rhs " << k << " x" << c << ": " << got[c] << " vs " << x[k][c];
+      for (int c = 1; c <= 7; ++c)
+        EXPECT_TRUE(test::Near(got[c], x[k][c], 1e3 * DBL_EPSILON))
+            << "rhs " << k << " x" << c << ": " << got[c] << " vs " << x[k][c];
     }
   }
 }

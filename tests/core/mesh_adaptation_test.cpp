@@ -91,7 +91,7 @@ TEST_F(MeshTest, IndicatorProportionalToLengthGivesUniformGrid) {
       const double x = s.D[I];
       EXPECT_TRUE(Near(s.V[I][2], x * x * x, 1e-14)) << I;
     }
-    EXPECT_EQ(s.V[1][1], 0);     // ends keep their values
+    EXPECT_EQ(s.V[1][1], 0);  // ends keep their values
     EXPECT_EQ(s.V[5][1], 0.25);
   }
   EXPECT_TRUE(host.log.empty());
@@ -175,11 +175,11 @@ TEST_F(MeshTest, LongIntervalsAreSubdividedWithinCapacity) {
     double dmax;
     Grid want;
   } cases[] = {
-      {10, 0.6, {0, 0.5, 1}},                                    // nothing is long
-      {10, 0.5, {0, 0.25, 0.5, 0.75, 1}},                        // h = DMAX counts as long
-      {10, 0.2, {0, 1. / 6, 2. / 6, 0.5, 4. / 6, 5. / 6, 1}},    // h = 2.5 DMAX: thirds
-      {5, 0.2, {0, 1. / 6, 2. / 6, 0.5, 1}},                     // room for the first only
-      {3, 0.2, {0, 0.5, 1}},                                     // room for none
+      {10, 0.6, {0, 0.5, 1}},                                  // nothing is long
+      {10, 0.5, {0, 0.25, 0.5, 0.75, 1}},                      // h = DMAX counts as long
+      {10, 0.2, {0, 1. / 6, 2. / 6, 0.5, 4. / 6, 5. / 6, 1}},  // h = 2.5 DMAX: thirds
+      {5, 0.2, {0, 1. / 6, 2. / 6, 0.5, 1}},                   // room for the first only
+      {3, 0.2, {0, 0.5, 1}},                                   // room for none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "NMAX " << c.nmax << " DMAX " << c.dmax);

@@ -273,7 +273,6 @@ TEST_F(NewtonProblem, BratuConvergesToTheAnalyticBranchWithinTheSchemesError) {
     ASSERT_GT(passes, 3);  // nonlinear: more than one correcting pass
     const double h = 1.0 / NDEL;
     EXPECT_NEAR(s.V[NDEL / 2 + 1][1], BratuExact(1.0, 0.5), std::pow(h, 4));
-    printf("DBG err %g passes %d\n", s.V[NDEL / 2 + 1][1] - BratuExact(1.0, 0.5), passes);
     for (int i = 1; i <= s.N5; ++i)
       EXPECT_NEAR(s.V[i][1], BratuExact(1.0, s.D[i]), std::pow(h, 4)) << i;
     EXPECT_EQ(s.QMOD, 1.0);

@@ -1,0 +1,232 @@
+// branchline-bench: timings of the Newton corrector.
+//
+// The model is built in: a ModelLibrary whose procedures are the C++
+// functions below, so no compiler is needed. It is NDIM/2 Bratu pairs
+//   y1' = y2,  y2' = -QMOD exp(y1) + 0.1 y3,  y3' = y4, ...   (coupled cyclically)
+// with y_odd = 0 at both ends. For NDIM = 2, 4, 8 and NDEL = 100, 1000, 10000
+// the program prints the time of one Newton pass, per interval, and the time
+// of the pass's 2*NDEL+1 right-hand-side evaluations alone, measured in the
+// same run on the same state. With `--run MODEL_DIR` it also times a whole
+// headless run (branchline-run MODEL_DIR, e.g. Bratu through its fold).
+//
+// The last two lines are the summary figures:
+//   linearity: per-interval pass time at NDEL = 10000 over that at NDEL = 100
+//   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000)
+// both for NDIM = 2.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/host.h"
+#include "core/model_calls.h"
+#include "core/newton_pass.h"
+#include "core/run_state.h"
+#include "model/model_library.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double g_qmod = 1.0;  // the model's own copy of its parameter, as a model library keeps it
+
+extern "C" {
+
+void BenchRenam(double* SPar) { g_qmod = SPar[1]; }
+
+void BenchBond(std::int32_t NDIM, std::int32_t N2, std::int32_t N5, double** V, double*** G) {
+  double** g = *G;
+  for (int i = 1; i <= NDIM; ++i)
+    for (int j = 1; j <= N2 + 2; ++j) g[i][j] = 0.0;
+  for (int m = 1; 2 * m <= NDIM; ++m) {
+    const int a = 2 * m - 1;
+    g[a][a] = 1.0;
+    g[a][N2 + 2] = V[1][a];
+    g[a + 1][NDIM + a] = 1.0;
+    g[a + 1][N2 + 2] = V[N5][a];
+  }
+}
+
+void BenchListb(std::int32_t, double*, double* GG) { *GG = 0.0; }
+
+void BenchJacob(std::int32_t NDIM, double, double QMOD, double* Q, double** O, double** R,
+                double*** U) {
+  double* o = *O;
+  double* r = *R;
+  double** u = *U;
+  g_qmod = QMOD;
+  for (int i = 1; i <= NDIM; ++i) {
+    for (int j = 1; j <= NDIM + 1; ++j) u[i][j] = 0.0;
+    r[i] = 0.0;
+  }
+  for (int m = 1; 2 * m <= NDIM; ++m) {
+    const int a = 2 * m - 1;
+    const int next = a + 2 <= NDIM ? a + 2 : 1;
+    const double e = std::exp(Q[a]);
+    o[a] = Q[a + 1];
+    o[a + 1] = -QMOD * e + 0.1 * Q[next];
+    u[a][a + 1] = 1.0;
+    u[a + 1][a] = -QMOD * e;
+    u[a + 1][next] = u[a + 1][next] + 0.1;
+    r[a + 1] = -e;
+  }
+}
+
+void BenchListj(std::int32_t, double, double, double*, double* FF) { *FF = 0.0; }
+void BenchBifc(std::int32_t, std::int32_t, double, double**, const std::int32_t*, double**,
+               double**, double**) {}
+void BenchInapp(std::int32_t, std::int32_t, std::int32_t, double**, double***) {}
+void BenchAdfun(std::int32_t, double, double**, double***) {}
+
+}  // extern "C"
+
+class QuietHost : public bl::Host {
+ public:
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowNotice(const std::string& text, bool) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+  bool Confirm(const std::string&) override { return true; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
+  }
+  void ShowSyntaxReport(const std::string&) override {}
+};
+
+void SetUpState(bl::RunState& s, int NDIM, int NDEL) {
+  bl::AllocateRunArrays(s, NDIM, /*NPAR=*/1, /*NMAX=*/NDEL, /*NBIF=*/10);
+  s.NDEL = NDEL;
+  s.N5 = NDEL + 1;
+  for (int i = 1; i <= s.N5; ++i) {
+    const double x = static_cast<double>(i - 1) / NDEL;
+    s.D[i] = x;
+    for (int a = 1; a <= NDIM; a += 2) {
+      s.V[i][a] = 0.5 * x * (1 - x);
+      s.V[i][a + 1] = 0.5 * (1 - 2 * x);
+    }
+  }
+  s.QMOD = 1.0;
+  // A node value as the current parameter: the general path (three right
+  // sides, QMOD among the unknowns).
+  s.IIND = NDEL / 2 + 1;
+  s.JIND = 1;
+  s.KPASS = 1;
+  s.BON = 0;
+  s.JAC = 0;
+}
+
+// The 2*NDEL+1 evaluations of a pass, at the same points and states.
+void RhsEvaluations(bl::RunState& s, const bl::ModelLibrary& lib, bl::Host& host) {
+  const int NDIM = s.NDIM;
+  s.DD = s.D[1];
+  for (int j = 1; j <= NDIM; ++j) s.Q[j] = s.V[1][j];
+  bl::EvaluateRhs(s, lib, host);
+  for (int k = 1; k <= s.NDEL; ++k) {
+    s.DD = s.D[k + 1];
+    for (int j = 1; j <= NDIM; ++j) s.Q[j] = s.V[k + 1][j];
+    bl::EvaluateRhs(s, lib, host);
+    s.DD = (s.D[k + 1] + s.D[k]) * 0.5;
+    for (int j = 1; j <= NDIM; ++j) s.Q[j] = (s.V[k][j] + s.V[k + 1][j]) * 0.5;
+    bl::EvaluateRhs(s, lib, host);
+  }
+}
+
+// Processor time of this process, in seconds: the machine may be shared, and
+// time spent waiting for a processor is not the pass's.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Best processor time of one call of f, in seconds, over seven batches of
+// about 50 ms each.
+template <class F>
+double BestTime(F&& f) {
+  f();  // warm up
+  int reps = 1;
+  for (;;) {
+    const double t0 = CpuSeconds();
+    for (int r = 0; r < reps; ++r) f();
+    if (CpuSeconds() - t0 >= 0.01) break;
+    reps *= 2;
+  }
+  reps *= 5;
+  double best = 1e300;
+  for (int batch = 0; batch < 7; ++batch) {
+    const double b0 = CpuSeconds();
+    for (int r = 0; r < reps; ++r) f();
+    best = std::min(best, (CpuSeconds() - b0) / reps);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string run_dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--run" && i + 1 < argc) {
+      run_dir = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: branchline-bench [--run MODEL_DIR]\n");
+      return 2;
+    }
+  }
+
+  bl::ModelLibrary lib;
+  lib.RENAM = BenchRenam;
+  lib.BOND = BenchBond;
+  lib.LISTB = BenchListb;
+  lib.JACOB = BenchJacob;
+  lib.LISTJ = BenchListj;
+  lib.BIFC = BenchBifc;
+  lib.INAPP = BenchInapp;
+  lib.ADFUN = BenchAdfun;
+  QuietHost host;
+
+  std::printf("Newton pass, built-in model (NDIM/2 coupled Bratu pairs), node value current,\n");
+  std::printf("correction only (KPASS = 1); processor time, best of 7 batches\n\n");
+  std::printf("%5s %6s %12s %14s %14s %10s\n", "NDIM", "NDEL", "pass [us]", "pass/NDEL [ns]",
+              "rhs/NDEL [ns]", "pass/rhs");
+  double per_interval_100 = 0, per_interval_10000 = 0, pass_over_model = 0;
+  for (int NDIM : {2, 4, 8}) {
+    for (int NDEL : {100, 1000, 10000}) {
+      bl::RunState s;
+      SetUpState(s, NDIM, NDEL);
+      lib.RENAM(s.SPar.data());
+      const double pass = BestTime([&] {
+        s.KPASS = 1;
+        bl::NewtonPass(s, lib, host);
+      });
+      const double rhs = BestTime([&] { RhsEvaluations(s, lib, host); });
+      std::printf("%5d %6d %12.2f %14.1f %14.1f %10.2f\n", NDIM, NDEL, pass * 1e6,
+                  pass / NDEL * 1e9, rhs / NDEL * 1e9, pass / rhs);
+      if (NDIM == 2 && NDEL == 100) per_interval_100 = pass / NDEL;
+      if (NDIM == 2 && NDEL == 10000) per_interval_10000 = pass / NDEL;
+      if (NDIM == 2 && NDEL == 1000) pass_over_model = pass / rhs;
+    }
+  }
+
+  std::printf("\n");
+  if (run_dir.empty()) {
+    std::printf("whole run: not measured (give --run MODEL_DIR)\n");
+  } else {
+    namespace fs = std::filesystem;
+    const fs::path runner = fs::path(argv[0]).parent_path() / "branchline-run";
+    const std::string cmd = "\"" + runner.string() + "\" \"" + run_dir + "\" 2>/dev/null";
+    const auto t0 = Clock::now();
+    const int status = std::system(cmd.c_str());
+    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("whole run (branchline-run %s): %.3f s, exit status %d\n", run_dir.c_str(), t,
+                status);
+  }
+  std::printf("linearity: %.2f\n", per_interval_10000 / per_interval_100);
+  std::printf("pass/model: %.2f\n", pass_over_model);
+  return 0;
+}

@@ -1,0 +1,320 @@
+#include "ui/working_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "results/diagram_scales.h"
+#include "results/draw/diagram_images.h"
+
+namespace bl::ui {
+
+PaintBox::PaintBox(const QImage* image, QWidget* parent) : QWidget(parent), image_(image) {
+  setFixedSize(kPlotWidth, kPlotHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (image_) p.drawImage(0, 0, *image_);
+}
+
+namespace {
+
+QWidget* Page(QWidget** area_out, ToolColumn** tools_out, int tool_width) {
+  auto* page = new QWidget;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* tools = new ToolColumn(tool_width, page);
+  row->addWidget(tools);
+  auto* area = new QWidget(page);
+  area->setObjectName("area");
+  area->setStyleSheet("QWidget#area { background: #EAD7B6; }");
+  row->addWidget(area, 1);
+  *area_out = area;
+  *tools_out = tools;
+  return page;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setPixelSize(11);
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+QLineEdit* Field(QWidget* parent, const QString& name, int width = 95) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setFixedSize(width, 19);
+  e->setFont(FixedBoldFont(11));
+  e->setStyleSheet(QString("QLineEdit { background: %1; }").arg(kIvory));
+  return e;
+}
+
+QLabel* Mark(const QString& text, QWidget* parent, int x, int y) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setPixelSize(11);
+  l->setFont(f);
+  l->adjustSize();
+  l->move(x, y);
+  return l;
+}
+
+// The fixed marks around a paint box placed at (15, 15).
+void PaintBoxMarks(QWidget* panel, const QString& axis) {
+  const int x0 = 15, y0 = 15, w = kPlotWidth, h = kPlotHeight;
+  Mark("1", panel, 4, y0 - 6);
+  Mark(".5", panel, 1, y0 + h / 2 - 7);
+  Mark("0", panel, 4, y0 + h - 10);
+  Mark(".5", panel, x0 + w / 2 - 6, y0 + h + 1);
+  Mark("1", panel, x0 + w - 4, y0 + h + 1);
+  Mark(axis, panel, x0 + w + 3, y0 + h - 12);
+}
+
+}  // namespace
+
+WorkingWindow::WorkingWindow(const QImage* component, const QImage* multiplicity, QWidget* parent)
+    : QMainWindow(parent) {
+  setObjectName("TForm1");
+  setWindowTitle("   Working");
+  tabs = new QTabWidget(this);
+  tabs->setDocumentMode(true);
+  tabs->addTab(BuildEquationsTab(), "Equations");
+  tabs->addTab(BuildMethodTab(), "Method");
+  tabs->addTab(BuildModelProblemTab(), "Model && Problem");
+  tabs->addTab(BuildCalcDrawTab(component, multiplicity), "Calc && Draw");
+  tabs->addTab(BuildTablesTab(), "Tables");
+  tabs->setCurrentIndex(kCalcDraw);
+  setCentralWidget(tabs);
+  status = new StatusPanels8(statusBar());
+  resize(952, 694 + statusBar()->sizeHint().height());
+}
+
+QWidget* WorkingWindow::BuildEquationsTab() {
+  QWidget* area;
+  ToolColumn* tools;
+  QWidget* page = Page(&area, &tools, 48);
+  tbb_WEqu_Help = tools->Add("tbb_WEqu_Help", "Help", QStyle::SP_DialogHelpButton);
+  tbb_WEqu_Exit = tools->Add("tbb_WEqu_Exit", "Exit", QStyle::SP_DialogCloseButton);
+  tools->AddStretch();
+  auto* col = new QVBoxLayout(area);
+  Memo_Work = new QPlainTextEdit(area);
+  Memo_Work->setObjectName("Memo_Work");
+  Memo_Work->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo_Work->setFont(FixedBoldFont(13));
+  Memo_Work->setStyleSheet(QString("QPlainTextEdit { background: %1; }").arg(kIvory));
+  col->addWidget(Memo_Work);
+  return page;
+}
+
+QWidget* WorkingWindow::BuildMethodTab() {
+  QWidget* area;
+  ToolColumn* tools;
+  QWidget* page = Page(&area, &tools, 48);
+  tbb_Meth_Read = tools->Add("tbb_Meth_Read", "Read", QStyle::SP_DialogOpenButton);
+  tbb_Meth_Save = tools->Add("tbb_Meth_Save", "Save", QStyle::SP_DialogSaveButton);
+  tbb_Meth_Help = tools->Add("tbb_Meth_Help", "Help", QStyle::SP_DialogHelpButton);
+  tbb_Meth_Exit = tools->Add("tbb_Meth_Exit", "Exit", QStyle::SP_DialogCloseButton);
+  tools->AddStretch();
+  auto* col = new QVBoxLayout(area);
+  col->addWidget(Caption("Method Parameters", area));
+  StringGrid_Meth = new GridTable(1, 1, area);
+  StringGrid_Meth->setObjectName("StringGrid_Meth");
+  StringGrid_Meth->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid_Meth->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  col->addWidget(StringGrid_Meth, 1);
+  return page;
+}
+
+QWidget* WorkingWindow::BuildModelProblemTab() {
+  QWidget* area;
+  ToolColumn* tools;
+  QWidget* page = Page(&area, &tools, 48);
+  auto* read_menu = new QMenu(page);
+  Problem_Read = read_menu->addAction("Problem");
+  auto* save_menu = new QMenu(page);
+  Problem_Save = save_menu->addAction("Problem");
+  tbb_Modl_Read = tools->Add("tbb_Modl_Read", "Read", QStyle::SP_DialogOpenButton, read_menu);
+  tbb_Modl_Save = tools->Add("tbb_Modl_Save", "Save", QStyle::SP_DialogSaveButton, save_menu);
+  tbb_Modl_Read->setToolTip("Model (Problem)");
+  tbb_Modl_Save->setToolTip("Model (Problem)");
+  tbb_Modl_Help = tools->Add("tbb_Modl_Help", "Help", QStyle::SP_DialogHelpButton);
+  tbb_Modl_Exit = tools->Add("tbb_Modl_Exit", "Exit", QStyle::SP_DialogCloseButton);
+  tools->AddStretch();
+  auto* col = new QVBoxLayout(area);
+  col->addWidget(Caption("Model Parameters", area));
+  StringGrid_Modl = new GridTable(1, 1, area);
+  StringGrid_Modl->setObjectName("StringGrid_Modl");
+  col->addWidget(StringGrid_Modl, 1);
+  col->addWidget(Caption("Problem Parameters", area));
+  StringGrid_Prob = new GridTable(2, 1, area);
+  StringGrid_Prob->setObjectName("StringGrid_Prob");
+  col->addWidget(StringGrid_Prob, 1);
+  return page;
+}
+
+QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* multiplicity) {
+  QWidget* area;
+  ToolColumn* tools;
+  QWidget* page = Page(&area, &tools, 48);
+  tbb_Calc_Run = tools->Add("tbb_Calc_Run", "Run", QStyle::SP_MediaPlay);
+  tbb_Calc_Clear = tools->Add("tbb_Calc_Clear", "Clear", QStyle::SP_DialogResetButton);
+  tbb_Calc_Read = tools->Add("tbb_Calc_Read", "Read", QStyle::SP_DialogOpenButton);
+  tbb_Calc_Save = tools->Add("tbb_Calc_Save", "Save", QStyle::SP_DialogSaveButton);
+  tbb_Calc_Help = tools->Add("tbb_Calc_Help", "Help", QStyle::SP_DialogHelpButton);
+  tbb_Calc_Exit = tools->Add("tbb_Calc_Exit", "Exit", QStyle::SP_DialogCloseButton);
+  tools->AddStretch();
+
+  auto* row = new QHBoxLayout(area);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  const int panel_height = 15 + kPlotHeight + 14;
+  auto make_panel = [&](const QImage* image, const QString& axis, const QString& title,
+                        PaintBox** box) {
+    auto* panel = new QWidget(area);
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    auto* plot = new QWidget(panel);
+    plot->setFixedSize(15 + kPlotWidth + 14, panel_height);
+    *box = new PaintBox(image, plot);
+    (*box)->move(15, 15);
+    PaintBoxMarks(plot, axis);
+    col->addWidget(plot);
+    auto* t = Caption(title, panel);
+    t->setAlignment(Qt::AlignCenter);
+    col->addWidget(t);
+    return std::pair{panel, col};
+  };
+  auto [left, lcol] = make_panel(component, "X", "Components diagrams depending on parameter Q",
+                                 &PaintBox1);
+  auto [right, rcol] =
+      make_panel(multiplicity, "Q", "Diagrams of multiplicity of the solutions", &PaintBox2);
+  PaintBox1->setObjectName("PaintBox1");
+  PaintBox2->setObjectName("PaintBox2");
+
+  static const char* kNames[31] = {
+      nullptr,   "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  nullptr, "NuCo_L1",
+      "eMin_L1", "eMax_L1", "NuCo_L2", "eMin_L2", "eMax_L2", "NuCo_L3", "eMin_L3", "eMax_L3",
+      nullptr,   "NuCo_L4", "eMin_L4", "eMax_L4", "NuCo_L5", "eMin_L5", "eMax_L5", nullptr,
+      "NuCo_P1", "eMin_P1", "eMax_P1", "NuCo_P2", "eMin_P2", "eMax_P2", nullptr};
+  for (int i = 1; i <= 30; ++i)
+    if (kNames[i]) graph_field[i] = Field(area, kNames[i], QString(kNames[i]).startsWith("NuCo") ? 60 : 95);
+
+  auto header = [&](const QString& text) {
+    auto* e = Field(area, "", 60);
+    e->setText(text);
+    e->setReadOnly(true);
+    return e;
+  };
+  auto colour = [&](QLineEdit* e, const QColor& bg, const QColor& fg) {
+    e->setStyleSheet(QString("QLineEdit { background: %1; color: %2; }").arg(bg.name(), fg.name()));
+  };
+  // Left panel: interval and curves 1..5.
+  auto* lgrid = new QGridLayout;
+  lgrid->setContentsMargins(15, 0, 0, 0);
+  lgrid->setHorizontalSpacing(4);
+  lgrid->setVerticalSpacing(1);
+  lgrid->addWidget(Caption("             Min", area), 0, 1);
+  lgrid->addWidget(Caption("             Max", area), 0, 2);
+  lgrid->addWidget(header("     X"), 1, 0);
+  lgrid->addWidget(graph_field[1], 1, 1);
+  lgrid->addWidget(graph_field[2], 1, 2);
+  const int curve_line[6] = {0, 7, 10, 13, 17, 20};
+  for (int k = 1; k <= 5; ++k) {
+    QLineEdit* nu = graph_field[curve_line[k]];
+    colour(nu, diagram_colors::kCurve[k], Qt::black);
+    lgrid->addWidget(nu, k + 1, 0);
+    lgrid->addWidget(graph_field[curve_line[k] + 1], k + 1, 1);
+    lgrid->addWidget(graph_field[curve_line[k] + 2], k + 1, 2);
+  }
+  lcol->addLayout(lgrid);
+  lcol->addStretch();
+
+  // Right panel: parameter range, QSolv, BF1 and BF2, then the read-outs.
+  auto* rgrid = new QGridLayout;
+  rgrid->setContentsMargins(15, 0, 0, 0);
+  rgrid->setHorizontalSpacing(4);
+  rgrid->setVerticalSpacing(1);
+  rgrid->addWidget(Caption("             Min", area), 0, 1);
+  rgrid->addWidget(Caption("             Max", area), 0, 2);
+  rgrid->addWidget(Caption("             Solv", area), 0, 3);
+  rgrid->addWidget(header("     Q"), 1, 0);
+  rgrid->addWidget(graph_field[3], 1, 1);
+  rgrid->addWidget(graph_field[4], 1, 2);
+  rgrid->addWidget(graph_field[5], 1, 3);
+  colour(graph_field[24], diagram_colors::kBF1, Qt::yellow);
+  colour(graph_field[27], diagram_colors::kBF2, Qt::yellow);
+  for (int m = 0; m < 2; ++m) {
+    const int line = m == 0 ? 24 : 27;
+    rgrid->addWidget(graph_field[line], m + 2, 0);
+    rgrid->addWidget(graph_field[line + 1], m + 2, 1);
+    rgrid->addWidget(graph_field[line + 2], m + 2, 2);
+  }
+  rcol->addLayout(rgrid);
+  auto* readouts = new QGridLayout;
+  readouts->setContentsMargins(15, 6, 0, 0);
+  readouts->setHorizontalSpacing(8);
+  readouts->setVerticalSpacing(0);
+  const char* captions[4] = {"                 Q", "       Indexes", "Step Number", "  Inaccurasy"};
+  QLineEdit** outs[4] = {&lQmod, &lIndex, &lStepN, &lInacc};
+  const char* out_names[4] = {"lQmod", "lIndex", "lStepN", "lInacc"};
+  for (int i = 0; i < 4; ++i) {
+    readouts->addWidget(Caption(captions[i], area), 0, i);
+    *outs[i] = Field(area, out_names[i], 65);
+    (*outs[i])->setFixedSize(65, 15);
+    (*outs[i])->setReadOnly(true);
+    readouts->addWidget(*outs[i], 1, i);
+  }
+  readouts->setColumnStretch(4, 1);
+  rcol->addLayout(readouts);
+  rcol->addStretch();
+
+  row->addWidget(left);
+  row->addWidget(right);
+  row->addStretch();
+  return page;
+}
+
+QWidget* WorkingWindow::BuildTablesTab() {
+  QWidget* area;
+  ToolColumn* tools;
+  QWidget* page = Page(&area, &tools, 48);
+  tbb_Tabl_Read = tools->Add("tbb_Tabl_Read", "Read", QStyle::SP_DialogOpenButton);
+  tbb_Tabl_Clear = tools->Add("tbb_Tabl_Clear", "Clear", QStyle::SP_DialogResetButton);
+  tbb_Tabl_Help = tools->Add("tbb_Tabl_Help", "Help", QStyle::SP_DialogHelpButton);
+  tbb_Tabl_Exit = tools->Add("tbb_Tabl_Exit", "Exit", QStyle::SP_DialogCloseButton);
+  tools->AddStretch();
+  auto* col = new QVBoxLayout(area);
+  Memo_Tabl = new QPlainTextEdit(area);
+  Memo_Tabl->setObjectName("Memo_Tabl");
+  Memo_Tabl->setReadOnly(true);
+  Memo_Tabl->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo_Tabl->setFont(FixedBoldFont(13));
+  Memo_Tabl->setStyleSheet("QPlainTextEdit { background: #FFFFF0; }");
+  Memo_Tabl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo_Tabl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  col->addWidget(Memo_Tabl);
+  return page;
+}
+
+QList<QToolButton*> WorkingWindow::exit_buttons() const {
+  return {tbb_WEqu_Exit, tbb_Meth_Exit, tbb_Modl_Exit, tbb_Calc_Exit, tbb_Tabl_Exit};
+}
+
+void WorkingWindow::closeEvent(QCloseEvent* e) {
+  // Closing the working window only hides it.
+  e->ignore();
+  emit closeRequested();
+}
+
+}  // namespace bl::ui

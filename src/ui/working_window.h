@@ -1,0 +1,100 @@
+// The working window: method, model, problem and graph parameters, the run
+// with its diagrams and read-outs, and the result table viewer. It only holds
+// the widgets; the Workbench connects them to the actions.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+
+#include "ui/grid_table.h"
+#include "ui/widgets_common.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace bl::ui {
+
+// A paint box that shows a picture owned elsewhere, copied at (0, 0).
+class PaintBox : public QWidget {
+ public:
+  PaintBox(const QImage* image, QWidget* parent);
+  void set_image(const QImage* image) { image_ = image; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  const QImage* image_;
+};
+
+class WorkingWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  WorkingWindow(const QImage* component, const QImage* multiplicity, QWidget* parent = nullptr);
+
+  QTabWidget* tabs = nullptr;
+  enum Tab { kEquations = 0, kMethod, kModelProblem, kCalcDraw, kTables };
+
+  // Equations.
+  QPlainTextEdit* Memo_Work = nullptr;
+  QToolButton* tbb_WEqu_Help = nullptr;
+  QToolButton* tbb_WEqu_Exit = nullptr;
+  // Method.
+  GridTable* StringGrid_Meth = nullptr;
+  QToolButton* tbb_Meth_Read = nullptr;
+  QToolButton* tbb_Meth_Save = nullptr;
+  QToolButton* tbb_Meth_Help = nullptr;
+  QToolButton* tbb_Meth_Exit = nullptr;
+  // Model & Problem.
+  GridTable* StringGrid_Modl = nullptr;
+  GridTable* StringGrid_Prob = nullptr;
+  QToolButton* tbb_Modl_Read = nullptr;
+  QToolButton* tbb_Modl_Save = nullptr;
+  QToolButton* tbb_Modl_Help = nullptr;
+  QToolButton* tbb_Modl_Exit = nullptr;
+  QAction* Problem_Read = nullptr;
+  QAction* Problem_Save = nullptr;
+  // Calc & Draw.
+  QToolButton* tbb_Calc_Run = nullptr;
+  QToolButton* tbb_Calc_Clear = nullptr;
+  QToolButton* tbb_Calc_Read = nullptr;
+  QToolButton* tbb_Calc_Save = nullptr;
+  QToolButton* tbb_Calc_Help = nullptr;
+  QToolButton* tbb_Calc_Exit = nullptr;
+  PaintBox* PaintBox1 = nullptr;
+  PaintBox* PaintBox2 = nullptr;
+  // The graph fields by their line in Grap_Param.ish (1..30; 6, 16, 23, 30 unused).
+  std::array<QLineEdit*, 31> graph_field{};
+  QLineEdit* lQmod = nullptr;
+  QLineEdit* lIndex = nullptr;
+  QLineEdit* lStepN = nullptr;
+  QLineEdit* lInacc = nullptr;
+  // Tables.
+  QPlainTextEdit* Memo_Tabl = nullptr;
+  QToolButton* tbb_Tabl_Read = nullptr;
+  QToolButton* tbb_Tabl_Clear = nullptr;
+  QToolButton* tbb_Tabl_Help = nullptr;
+  QToolButton* tbb_Tabl_Exit = nullptr;
+
+  StatusPanels8* status = nullptr;
+
+  // All Exit buttons of the window.
+  QList<QToolButton*> exit_buttons() const;
+
+ signals:
+  void closeRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QWidget* BuildEquationsTab();
+  QWidget* BuildMethodTab();
+  QWidget* BuildModelProblemTab();
+  QWidget* BuildCalcDrawTab(const QImage* component, const QImage* multiplicity);
+  QWidget* BuildTablesTab();
+};
+
+}  // namespace bl::ui

@@ -1,0 +1,199 @@
+// branchline-run as a user calls it: usage, a run with progress lines and
+// pictures, the step-limit answer, the dry run, and the exit status of errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "params/graph_params.h"
+#include "params/method_params.h"
+#include "params/problem_params.h"
+#include "params/text_file.h"
+#include "support/test_support.h"
+
+namespace bl::test {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> ErrLines() const { return SplitLines(err); }
+  std::vector<std::string> ErrLinesStartingWith(const std::string& p) const {
+    std::vector<std::string> v;
+    for (const std::string& l : ErrLines()) {
+      if (l.rfind(p, 0) == 0) v.push_back(l);
+    }
+    return v;
+  }
+};
+
+Result RunRunner(const std::string& args, const fs::path& cwd) {
+  TempDir io;
+  const std::string cmd = "cd '" + cwd.string() + "' && '" BL_RUNNER "' " + args + " >'" +
+                          (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() +
+                          "'";
+  const int rc = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = ReadFile(io.path() / "out");
+  r.err = ReadFile(io.path() / "err");
+  return r;
+}
+
+// A model directory "fold" for the model y' = y*y + Q, y(0) = y(1), from
+// Q = -1 upwards, with its dimensions and parameter files.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = tmp_.path() / "fold";
+    InstallFixtureModel("drv_fold", dir_);
+    WriteDimensions(100);
+    SetupMethodGrid(method_);
+    ReadMethodParams(method_, "Dflt");
+    for (auto [row, text] : std::vector<std::pair<int, std::string>>{{kRowNDEL, "4"},
+                                                                    {kRowQMOD, "-1"},
+                                                                    {kRowQSTEP, "0.05"},
+                                                                    {kRowIIND, "6"},
+                                                                    {kRowEXACT, "1e-9"},
+                                                                    {kRowNSTEP, "1000"},
+                                                                    {kRowNEND, "100"}}) {
+      method_.Cell(1, row) = text;
+    }
+    SetupProblemGrid(problem_, 1);
+    ReadProblemParams(problem_, 1, "Dflt");
+    problem_.Cell(kColHV, 2) = "0.05";
+    problem_.Cell(kColHY, 2) = "1";
+    problem_.Cell(kColHV, 3) = "0.05";
+    ReadGraphParams(graph_, "Dflt");
+    graph_.line[kLineQMin] = "-2";
+    graph_.line[kLineQSolv] = "-0.5";
+    graph_.line[kCurveLine[2]] = "0";
+    graph_.line[kCurveLine[3]] = "0";
+    graph_.line[kBFLine[2]] = "0";
+    WriteFiles();
+  }
+
+  void WriteDimensions(int nbif) {
+    WriteFile(dir_ / "Dimens.ish", "1\r\n1\r\n20\r\n" + std::to_string(nbif) + "\r\n");
+  }
+  void WriteFiles() {
+    WriteMethodParams(method_, (dir_ / "Meth_Param.ish").string());
+    WriteProblemParams(problem_, 1, (dir_ / "Prob_Param.ish").string());
+    WriteGraphParams(graph_, (dir_ / "Grap_Param.ish").string());
+  }
+  std::vector<std::string> Table(const std::string& name) const {
+    return ReadLines((dir_ / name).string());
+  }
+  int Count(const std::string& table, const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& l : Table(table)) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  TempDir tmp_;
+  fs::path dir_;
+  StringGrid method_, problem_;
+  GraphFields graph_;
+};
+
+TEST(RunnerUsage, BadUsageExitsWithTwoAndHelpExplainsEveryOption) {
+  TempDir cwd;
+  for (const char* args : {"", "--bogus x", "a b", "--extend", "--extend x a", "--png"}) {
+    SCOPED_TRACE(args);
+    const Result r = RunRunner(args, cwd.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: branchline-run [options] MODEL_DIR"), std::string::npos);
+  }
+  const Result help = RunRunner("--help", cwd.path());
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--extend N", "--png PREFIX", "--progress", "--dry-run", "--help"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(RunnerTest, RunPrintsReportsAndProgressAndWritesTablesAndPictures) {
+  const Result r = RunRunner("--progress --png '" + (tmp_.path() / "pic").string() + "' fold",
+                             tmp_.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.ErrLinesStartingWith("notice: "),
+            (std::vector<std::string>{"notice:  Solution # 1", "notice:  Solution # 2",
+                                      "notice: Qmod < Qmin or Qmod > Qmax"}));
+  const std::vector<std::string> progress = r.ErrLinesStartingWith("progress: ");
+  ASSERT_EQ(static_cast<int>(progress.size()), Count("fTABL_Sol.rsl", "  ISTEP = "));
+  EXPECT_EQ(progress[0].rfind("progress: step 1  QMOD -1.0000000000E+00  current 6, 0", 0), 0u)
+      << progress[0];
+  EXPECT_EQ(Table("fTABL_Sol.rsl")[2], " --- fold --- ");
+  EXPECT_EQ(Count("fTABL_Qsl.rsl", "  ISOLV = "), 2);
+  EXPECT_EQ(Count("fTABL_Bif.rsl", "  IBIF  = "), 1);
+  for (const char* name : {"pic-components.png", "pic-multiplicity.png"}) {
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString((tmp_.path() / name).string()))) << name;
+    EXPECT_EQ(image.width(), 423);
+    EXPECT_EQ(image.height(), 461);
+  }
+}
+
+TEST_F(RunnerTest, ExtendAnswersEveryStepLimitPrompt) {
+  WriteDimensions(8);
+  method_.Cell(1, kRowNEND) = "3";
+  WriteFiles();
+  const Result r = RunRunner("--extend 2 fold", tmp_.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  // After points 4 and 6 the prompt adds 2; the ninth point would pass NBIF = 8.
+  EXPECT_EQ(r.ErrLinesStartingWith("input: "),
+            (std::vector<std::string>{"input:    NBIF = 8,   NEND = 3 |   Input dNEND: 2",
+                                      "input:    NBIF = 8,   NEND = 5 |   Input dNEND: 2",
+                                      "input:    NBIF = 8,   NEND = 7 |   Input dNEND: 2"}));
+  EXPECT_EQ(r.ErrLinesStartingWith("message: "),
+            (std::vector<std::string>{"message: NEND > NBIF"}));
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 9);
+
+  const Result stop = RunRunner("fold", tmp_.path());  // default answer 0
+  EXPECT_EQ(stop.status, 0);
+  EXPECT_EQ(stop.ErrLinesStartingWith("input: ").size(), 1u);
+  EXPECT_TRUE(stop.ErrLinesStartingWith("message: ").empty());
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 4);
+}
+
+TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
+  const Result r = RunRunner("--dry-run fold", tmp_.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* text : {"Method Parameters", "  NDEL | ", "NDEL = 4  QMOD = -1  QSTEP = 0.05",
+                           "SPar[1] = 1", "J = 1: HV = 0.05", "QMin = -2", "eQSolv   -5.00000E-01",
+                           "NKC[2] = 0"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "fTABL_Sol.rsl"));
+
+  method_.Cell(1, kRowNSTEP) = "0";  // refused
+  WriteFiles();
+  const Result refused = RunRunner("--dry-run fold", tmp_.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.ErrLinesStartingWith("error: ").size(), 1u);
+}
+
+TEST_F(RunnerTest, ErrorsExitWithOne) {
+  problem_.Cell(kColYS, 3) = "0";  // QMODS = 0
+  WriteFiles();
+  const Result fp = RunRunner("fold", tmp_.path());
+  EXPECT_EQ(fp.status, 1);
+  EXPECT_EQ(fp.ErrLinesStartingWith("error: "),
+            (std::vector<std::string>{"error: Floating point division by zero"}));
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 1);
+
+  fs::remove(dir_ / "Special.dll");
+  const Result no_lib = RunRunner("fold", tmp_.path());
+  EXPECT_EQ(no_lib.status, 1);
+  EXPECT_EQ(no_lib.ErrLines(), (std::vector<std::string>{"message: Не загружается DLL"}));
+
+  fs::remove(dir_ / "Dimens.ish");
+  const Result no_dims = RunRunner("fold", tmp_.path());
+  EXPECT_EQ(no_dims.status, 1);
+  EXPECT_EQ(no_dims.ErrLinesStartingWith("error: ").size(), 1u);
+}
+
+}  // namespace
+}  // namespace bl::test

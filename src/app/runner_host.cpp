@@ -21,8 +21,7 @@ bool RunnerHost::Confirm(const std::string& question) {
 }
 
 std::optional<std::string> RunnerHost::InputBox(const std::string& caption,
-                                                const std::string& prompt,
-                                                const std::string&) {
+                                                const std::string& prompt, const std::string&) {
   Line("input", caption + " |" + prompt + extend_answer_);
   return extend_answer_;
 }
@@ -49,8 +48,8 @@ void RunnerHost::UpdateRunReadouts(const RunState& s) {
 
 std::string ProgressLine(const RunState& s) {
   return "progress: step " + std::to_string(s.ISTEP) + "  QMOD " + FormatE(s.QMOD, 11) +
-         "  current " + std::to_string(s.IIND) + ", " + std::to_string(s.JIND) +
-         "  inaccuracy " + FormatE(s.INACC, 5);
+         "  current " + std::to_string(s.IIND) + ", " + std::to_string(s.JIND) + "  inaccuracy " +
+         FormatE(s.INACC, 5);
 }
 
 }  // namespace bl

@@ -155,9 +155,8 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
       m.NDEL, Shortest(m.QMOD).c_str(), Shortest(m.QSTEP).c_str(), Shortest(m.DIREC).c_str(),
       m.IIND, m.JIND, m.IPAR, Shortest(m.EMIN).c_str(), Shortest(m.ACCEL).c_str(),
       Shortest(m.EMAX).c_str(), Shortest(m.EXACT).c_str(), m.LIM0, m.LIM, m.NCOM,
-      Shortest(m.DMAX).c_str(), m.NSTEP, Shortest(m.EX0).c_str(), m.NEND,
-      Shortest(m.HDIF).c_str(), Shortest(m.EXD).c_str(), Shortest(m.HMIN).c_str(), m.ITABL,
-      m.BON, m.JAC, m.INAP, m.ADF);
+      Shortest(m.DMAX).c_str(), m.NSTEP, Shortest(m.EX0).c_str(), m.NEND, Shortest(m.HDIF).c_str(),
+      Shortest(m.EXD).c_str(), Shortest(m.HMIN).c_str(), m.ITABL, m.BON, m.JAC, m.INAP, m.ADF);
   bl::ValidateMethodValues(m, s.NDIM, s.NMAX);
 
   std::vector<double> spar;

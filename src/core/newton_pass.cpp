@@ -42,13 +42,13 @@ struct Unknowns {
 // columns 1..nk, node k+1's after them, node N5's after those, then the
 // right sides. At the last stage node k+1 is node N5: one group.
 struct StageLayout {
-  int nk;      // unknowns of node k
-  int nk1;     // unknowns of node k+1
-  int nN5;     // unknowns of node N5
-  int cK1;     // node k+1 group: columns cK1+1..cK1+nk1
-  int cN5;     // node N5 group: columns cN5+1..cN5+nN5
-  int cSide;   // right sides: columns cSide+1..cSide+NRHS
-  bool last;   // k = NDEL
+  int nk;     // unknowns of node k
+  int nk1;    // unknowns of node k+1
+  int nN5;    // unknowns of node N5
+  int cK1;    // node k+1 group: columns cK1+1..cK1+nk1
+  int cN5;    // node N5 group: columns cN5+1..cN5+nN5
+  int cSide;  // right sides: columns cSide+1..cSide+NRHS
+  bool last;  // k = NDEL
 
   StageLayout(const Unknowns& u, int k, int NDEL) {
     const int N5 = NDEL + 1;

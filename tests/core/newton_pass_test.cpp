@@ -128,9 +128,8 @@ TEST_F(NewtonProblem, StageSizesFollowTheUnknownsOfEachNode) {
       {1, 3, {2, 1}, {2, 2, 3}, {1, 0, 3}, {5, 5, 5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("NDIM " + std::to_string(c.NDIM) + " NDEL " + std::to_string(c.NDEL) +
-                 " IIND " + std::to_string(c.current.IIND) + " JIND " +
-                 std::to_string(c.current.JIND));
+    SCOPED_TRACE("NDIM " + std::to_string(c.NDIM) + " NDEL " + std::to_string(c.NDEL) + " IIND " +
+                 std::to_string(c.current.IIND) + " JIND " + std::to_string(c.current.JIND));
     RunState fresh;
     s = std::move(fresh);
     Load(c.NDIM == 1 ? "newton_scalar" : "newton_linear", c.NDIM, c.NDEL, {0.5, 0.0});
@@ -170,8 +169,7 @@ double LinearResidual(const RunState& s) {
       ym[j] = (s.V[k][j] + s.V[k + 1][j]) * 0.5 + (fk[j] - fk1[j]) * (h * 0.125);
     LinearF((s.D[k] + s.D[k + 1]) * 0.5, ym, s.QMOD, fm);
     for (int j = 1; j <= 2; ++j) {
-      const double F =
-          s.V[k][j] - s.V[k + 1][j] + (fk[j] + 4 * fm[j] + fk1[j]) * (h * 0.1666667);
+      const double F = s.V[k][j] - s.V[k + 1][j] + (fk[j] + 4 * fm[j] + fk1[j]) * (h * 0.1666667);
       worst = std::max(worst, std::fabs(F));
     }
   }
@@ -187,14 +185,13 @@ TEST_F(NewtonProblem, LinearProblemIsAcceptedAfterThreePassesWhateverTheCurrentP
   };
   const int NDEL = 8;
   const Case cases[] = {
-      {"newton_linear", 2, kQmod, 0, 0},  {"newton_linear", 2, {1, 2}, 0, 0},
-      {"newton_linear", 2, {5, 1}, 0, 0}, {"newton_linear", 2, {NDEL, 2}, 0, 0},
-      {"newton_linear", 2, {NDEL + 1, 1}, 0, 0},
-      {"newton_linear", 2, kQmod, 1, 1},  {"newton_linear", 2, {1, 2}, 1, 1},
-      {"newton_linear", 2, {5, 1}, 1, 1}, {"newton_linear", 2, {NDEL + 1, 1}, 1, 1},
-      {"newton_scalar", 1, kQmod, 0, 0},  {"newton_scalar", 1, {1, 1}, 0, 0},
-      {"newton_scalar", 1, {4, 1}, 0, 0}, {"newton_scalar", 1, {NDEL, 1}, 0, 0},
-      {"newton_scalar", 1, {NDEL + 1, 1}, 1, 1},
+      {"newton_linear", 2, kQmod, 0, 0},         {"newton_linear", 2, {1, 2}, 0, 0},
+      {"newton_linear", 2, {5, 1}, 0, 0},        {"newton_linear", 2, {NDEL, 2}, 0, 0},
+      {"newton_linear", 2, {NDEL + 1, 1}, 0, 0}, {"newton_linear", 2, kQmod, 1, 1},
+      {"newton_linear", 2, {1, 2}, 1, 1},        {"newton_linear", 2, {5, 1}, 1, 1},
+      {"newton_linear", 2, {NDEL + 1, 1}, 1, 1}, {"newton_scalar", 1, kQmod, 0, 0},
+      {"newton_scalar", 1, {1, 1}, 0, 0},        {"newton_scalar", 1, {4, 1}, 0, 0},
+      {"newton_scalar", 1, {NDEL, 1}, 0, 0},     {"newton_scalar", 1, {NDEL + 1, 1}, 1, 1},
   };
   const double P = 0.7;
   for (const Case& c : cases) {
@@ -233,8 +230,7 @@ TEST_F(NewtonProblem, LinearProblemIsAcceptedAfterThreePassesWhateverTheCurrentP
       EXPECT_EQ(CurrentValue(), fixed);
       outcomes.push_back(ConvergenceDecision(s));
     }
-    EXPECT_EQ(outcomes, (std::vector<PassOutcome>{PassOutcome::kPassAgain,
-                                                  PassOutcome::kFinalPass,
+    EXPECT_EQ(outcomes, (std::vector<PassOutcome>{PassOutcome::kPassAgain, PassOutcome::kFinalPass,
                                                   PassOutcome::kAccepted}));
     EXPECT_EQ(s.ITER, 2);
     EXPECT_TRUE(test::Near(s.QMOD, P, 1e-12)) << s.QMOD;

@@ -80,39 +80,80 @@ struct EndCase {
   std::vector<std::pair<int, std::string>> method;   // rows of the method grid
   std::vector<std::pair<int, std::string>> problem;  // (column, row of component 1)
   std::vector<std::pair<int, std::string>> graph;    // lines of the graph fields
-  std::vector<std::string> reports;  // messages and notices, in order
-  bool placed;                       // the last notice at the run position
+  std::vector<std::string> reports;                  // messages and notices, in order
+  bool placed;                                       // the last notice at the run position
   bool headers_only;
   int nbif = 100;
 };
 
 TEST(PlannedEnds, EachEndReportsAndLeavesItsTables) {
   const std::vector<EndCase> cases = {
-      {"NEND above NBIF", {{kRowNEND, "101"}}, {}, {}, {"message: NEND > NBIF,   Exit"}, false,
+      {"NEND above NBIF",
+       {{kRowNEND, "101"}},
+       {},
+       {},
+       {"message: NEND > NBIF,   Exit"},
+       false,
        true},
       {"start values outside their restriction",
        {},
        {{kColHR, "0.5"}},
        {},
-       {"message: 0_IREG = 1", "message: 0_IREG = 1", "message: 0_IREG = 1",
-        "message: 0_IREG = 1", "message: 0_IREG = 1", "notice: i1=0, ireg=1, end"},
+       {"message: 0_IREG = 1", "message: 0_IREG = 1", "message: 0_IREG = 1", "message: 0_IREG = 1",
+        "message: 0_IREG = 1", "notice: i1=0, ireg=1, end"},
        true,
        true},
-      {"start QMOD outside [QMin, QMax]", {{kRowQMOD, "-3"}}, {}, {},
-       {"notice: i1=0, ireg=1, end"}, true, true},
-      {"Newton fails at the start point", {{kRowQMOD, "0.5"}}, {}, {},
-       {"notice: iter, abs(H7)<EMIN*H5, end"}, false, true},
-      {"Newton fails after the halvings", {{kRowIPAR, "2"}}, {}, {},
-       {"notice: iter, abs(H7)<EMIN*H5, end"}, false, false},
-      {"QMOD leaves [QMin, QMax]", {}, {}, {{kLineQMax, "-0.5"}},
-       {"notice: Qmod < Qmin or Qmod > Qmax"}, false, false},
-      {"restriction at the first point", {{kRowQMOD, "-0.16"}}, {{kColHL, "0.5"}}, {},
-       {"notice: i1=0, ireg=1, end"}, false, true},
-      {"restriction and a step too small", {}, {{kColHL, "0.6"}}, {},
-       {"notice: ireg, abs(H7)<EMIN*H5, end"}, false, false},
+      {"start QMOD outside [QMin, QMax]",
+       {{kRowQMOD, "-3"}},
+       {},
+       {},
+       {"notice: i1=0, ireg=1, end"},
+       true,
+       true},
+      {"Newton fails at the start point",
+       {{kRowQMOD, "0.5"}},
+       {},
+       {},
+       {"notice: iter, abs(H7)<EMIN*H5, end"},
+       false,
+       true},
+      {"Newton fails after the halvings",
+       {{kRowIPAR, "2"}},
+       {},
+       {},
+       {"notice: iter, abs(H7)<EMIN*H5, end"},
+       false,
+       false},
+      {"QMOD leaves [QMin, QMax]",
+       {},
+       {},
+       {{kLineQMax, "-0.5"}},
+       {"notice: Qmod < Qmin or Qmod > Qmax"},
+       false,
+       false},
+      {"restriction at the first point",
+       {{kRowQMOD, "-0.16"}},
+       {{kColHL, "0.5"}},
+       {},
+       {"notice: i1=0, ireg=1, end"},
+       false,
+       true},
+      {"restriction and a step too small",
+       {},
+       {{kColHL, "0.6"}},
+       {},
+       {"notice: ireg, abs(H7)<EMIN*H5, end"},
+       false,
+       false},
       // NBIF = NEND = 5: the sixth accepted point ends before its BIFC call.
-      {"BIFC would write past NBIF", {{kRowNEND, "5"}}, {}, {}, {"message: NEND > NBIF"}, false,
-       false, 5},
+      {"BIFC would write past NBIF",
+       {{kRowNEND, "5"}},
+       {},
+       {},
+       {"message: NEND > NBIF"},
+       false,
+       false,
+       5},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,9 +261,10 @@ TEST(Restart, ReferenceAtTheRightEndFollowsTheEndWhenTheMeshGrows) {
   r.Method(kRowNDEL, "4");
   r.Method(kRowQSTEP, "0.1");
   r.Method(kRowIIND, "6");
+  r.Method(kRowIPAR, "4");  // node values only
   r.Method(kRowNSTEP, "2");
   r.Method(kRowDMAX, "0.1");
-  r.Method(kRowNEND, "12");
+  r.Method(kRowNEND, "40");
   r.model.Cell(1, 1) = "0";
   r.Problem(kColHV, 3, "0.1");
   r.Graph(kLineQMax, "4");
@@ -314,8 +356,7 @@ TEST(RunErrors, RefusedParameterAndMissingLibrary) {
     ModelRun r("drv_fold", 1, 1, 20, 100);
     fs::remove(r.dir() / "Special.dll");
     EXPECT_EQ(r.Run(), RunEnd::kNotStarted);
-    EXPECT_EQ(r.host.rec.log,
-              (std::vector<std::string>{"clear", "message: Не загружается DLL"}));
+    EXPECT_EQ(r.host.rec.log, (std::vector<std::string>{"clear", "message: Не загружается DLL"}));
     EXPECT_FALSE(fs::exists(r.dir() / "fTABL_Sol.rsl"));
   }
 }

@@ -58,13 +58,25 @@ struct ChoiceCase {
 TEST(ChooseCurrentParameter, FollowsIparAndTieRules) {
   const std::vector<ChoiceCase> cases = {
       {"IPAR = N1 takes QMOD whatever the tangent", 3, 1, 1, {{9, 9}, {9, 9}, {9, 9}}, 0.5, 4, 0},
-      {"IPAR = 2: largest |t[i][2]|, the later node wins a tie", 2, 1, 1,
-       {{0, -3}, {7, 1}, {0, 3}}, 50, 3, 2},
+      {"IPAR = 2: largest |t[i][2]|, the later node wins a tie",
+       2,
+       1,
+       1,
+       {{0, -3}, {7, 1}, {0, 3}},
+       50,
+       3,
+       2},
       {"IPAR = 1: QMOD never chosen", 1, 1, 1, {{0.5, 0}, {-2, 0}, {1, 0}}, 100, 2, 1},
       {"free: the scale YS divides", 0, 10, 1, {{0.8, 0}, {0, 5}, {0, 0}}, 0.1, 1, 1},
       {"free: a later pair wins a scaled tie", 0, 2, 1, {{0, 4}, {0, 0}, {2, 0}}, 0.1, 3, 1},
-      {"IPAR = 0: QMOD when |tQ|/QMODS equals the largest value", 0, 1, 4,
-       {{0, 0}, {-2, 0}, {0, 0}}, 8, 4, 0},
+      {"IPAR = 0: QMOD when |tQ|/QMODS equals the largest value",
+       0,
+       1,
+       4,
+       {{0, 0}, {-2, 0}, {0, 0}},
+       8,
+       4,
+       0},
       {"IPAR = 0: node value when it is larger", 0, 1, 4, {{0, 0}, {-2.5, 0}, {0, 0}}, 8, 2, 1},
       {"IPAR > N1: node values only", 5, 1, 1, {{0, 0}, {0, 0.5}, {0, 0}}, 100, 2, 2},
       {"IPAR < 0: free choice with QMOD", -1, 1, 1, {{0.5, 0}, {0, 0}, {0, 0}}, 1, 4, 0},
@@ -180,7 +192,7 @@ TEST(StepBookkeeping, LaterPointShiftsTheHistoryScaledToTheNewParameter) {
   RunState s;
   MakeLaterPoint(s);
   s.IIND = 2;
-  s.JIND = 1;  // new current parameter V[2][1]: its stored tangent is 2*2+1 = 5
+  s.JIND = 1;   // new current parameter V[2][1]: its stored tangent is 2*2+1 = 5
   s.EMAX = 10;  // no limit on the next step here
   EXPECT_EQ(StepBookkeeping(s), Bookkeeping::kGoOn);
   EXPECT_EQ(s.TSCAL, 5.0);
@@ -236,12 +248,11 @@ TEST(StepBookkeeping, RestartTestChoosesTheReferenceAtTheGridEnds) {
   };
   const std::vector<Case> cases = {
       {"below NSTEP: no test", 2, 5, 0, 1, 1e-4, Bookkeeping::kGoOn, 7, 7, 0.5},
-      {"tie at the ends: last entry of node N5", 3, -0.5, 99, 0.25, 1e-4, Bookkeeping::kRestart,
-       3, 2, -1},
-      {"QMOD when |DQP| is at least as large", 3, 0.5, 99, -0.5, 1e-4, Bookkeeping::kRestart, 4,
-       0, -1},
-      {"below EX0: no restart, reference kept", 3, 1e-5, 99, 0, 1e-4, Bookkeeping::kGoOn, 3, 2,
-       1},
+      {"tie at the ends: last entry of node N5", 3, -0.5, 99, 0.25, 1e-4, Bookkeeping::kRestart, 3,
+       2, -1},
+      {"QMOD when |DQP| is at least as large", 3, 0.5, 99, -0.5, 1e-4, Bookkeeping::kRestart, 4, 0,
+       -1},
+      {"below EX0: no restart, reference kept", 3, 1e-5, 99, 0, 1e-4, Bookkeeping::kGoOn, 3, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,12 +54,12 @@ class RunnerTest : public ::testing::Test {
     SetupMethodGrid(method_);
     ReadMethodParams(method_, "Dflt");
     for (auto [row, text] : std::vector<std::pair<int, std::string>>{{kRowNDEL, "4"},
-                                                                    {kRowQMOD, "-1"},
-                                                                    {kRowQSTEP, "0.05"},
-                                                                    {kRowIIND, "6"},
-                                                                    {kRowEXACT, "1e-9"},
-                                                                    {kRowNSTEP, "1000"},
-                                                                    {kRowNEND, "100"}}) {
+                                                                     {kRowQMOD, "-1"},
+                                                                     {kRowQSTEP, "0.05"},
+                                                                     {kRowIIND, "6"},
+                                                                     {kRowEXACT, "1e-9"},
+                                                                     {kRowNSTEP, "1000"},
+                                                                     {kRowNEND, "100"}}) {
       method_.Cell(1, row) = text;
     }
     SetupProblemGrid(problem_, 1);
@@ -115,8 +115,8 @@ TEST(RunnerUsage, BadUsageExitsWithTwoAndHelpExplainsEveryOption) {
 }
 
 TEST_F(RunnerTest, RunPrintsReportsAndProgressAndWritesTablesAndPictures) {
-  const Result r = RunRunner("--progress --png '" + (tmp_.path() / "pic").string() + "' fold",
-                             tmp_.path());
+  const Result r =
+      RunRunner("--progress --png '" + (tmp_.path() / "pic").string() + "' fold", tmp_.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.ErrLinesStartingWith("notice: "),
             (std::vector<std::string>{"notice:  Solution # 1", "notice:  Solution # 2",
@@ -161,9 +161,9 @@ TEST_F(RunnerTest, ExtendAnswersEveryStepLimitPrompt) {
 TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
   const Result r = RunRunner("--dry-run fold", tmp_.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  for (const char* text : {"Method Parameters", "  NDEL | ", "NDEL = 4  QMOD = -1  QSTEP = 0.05",
-                           "SPar[1] = 1", "J = 1: HV = 0.05", "QMin = -2", "eQSolv   -5.00000E-01",
-                           "NKC[2] = 0"}) {
+  for (const char* text :
+       {"Method Parameters", "  NDEL | ", "NDEL = 4  QMOD = -1  QSTEP = 0.05", "SPar[1] = 1",
+        "J = 1: HV = 0.05", "QMin = -2", "eQSolv   -5.00000E-01", "NKC[2] = 0"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
   EXPECT_FALSE(fs::exists(dir_ / "fTABL_Sol.rsl"));

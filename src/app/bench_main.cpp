@@ -1,9 +1,11 @@
 // branchline-bench: timings of the Newton corrector.
 //
-// The model is built in: a ModelLibrary whose procedures are the C++
-// functions below, so no compiler is needed. It is NDIM/2 Bratu pairs
+// The model is NDIM/2 Bratu pairs
 //   y1' = y2,  y2' = -QMOD exp(y1) + 0.1 y3,  y3' = y4, ...   (coupled cyclically)
-// with y_odd = 0 at both ends. For NDIM = 2, 4, 8 and NDEL = 100, 1000, 10000
+// with y_odd = 0 at both ends. By default it is the Object Pascal model
+// bench/coupled_bratu.dpr, compiled with the shipped BAT_DCU/compilSpec.bat
+// and called through the model library like any user's model; with
+// `--builtin` the same equations are C++ functions inside this program. For NDIM = 2, 4, 8 and NDEL = 100, 1000, 10000
 // the program prints the time of one Newton pass, per interval, and the time
 // of the pass's 2*NDEL+1 right-hand-side evaluations alone, measured in the
 // same run on the same state. With `--run MODEL_DIR` it also times a whole
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "common/host.h"
 #include "core/model_calls.h"
@@ -165,32 +169,63 @@ double BestTime(F&& f) {
   return best;
 }
 
+// Compiles bench/coupled_bratu.dpr into a fresh directory with the shipped
+// compiler script and returns that directory, or an empty path on failure.
+std::filesystem::path CompileBenchModel() {
+  namespace fs = std::filesystem;
+  const fs::path src(BL_SOURCE_DIR);
+  const fs::path dir = fs::temp_directory_path() / ("branchline-bench-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  fs::copy_file(src / "BAT_DCU" / "compilSpec.bat", dir / "compilSpec.bat",
+                fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(src / "bench" / "coupled_bratu.dpr", dir / "Special.dpr",
+                fs::copy_options::overwrite_existing, ec);
+  const std::string cmd = "cd \"" + dir.string() + "\" && sh compilSpec.bat >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(dir / "Special.dll")) return {};
+  return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string run_dir;
+  bool builtin = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--run" && i + 1 < argc) {
       run_dir = argv[++i];
+    } else if (a == "--builtin") {
+      builtin = true;
     } else {
-      std::fprintf(stderr, "usage: branchline-bench [--run MODEL_DIR]\n");
+      std::fprintf(stderr, "usage: branchline-bench [--builtin] [--run MODEL_DIR]\n");
       return 2;
     }
   }
 
   bl::ModelLibrary lib;
-  lib.RENAM = BenchRenam;
-  lib.BOND = BenchBond;
-  lib.LISTB = BenchListb;
-  lib.JACOB = BenchJacob;
-  lib.LISTJ = BenchListj;
-  lib.BIFC = BenchBifc;
-  lib.INAPP = BenchInapp;
-  lib.ADFUN = BenchAdfun;
+  std::filesystem::path model_dir;
+  if (!builtin) {
+    model_dir = CompileBenchModel();
+    if (model_dir.empty() || !lib.Load("coupled_bratu", model_dir.string()).ok) {
+      std::fprintf(stderr, "branchline-bench: the Object Pascal model did not build; using --builtin\n");
+      builtin = true;
+    }
+  }
+  if (builtin) {
+    lib.RENAM = BenchRenam;
+    lib.BOND = BenchBond;
+    lib.LISTB = BenchListb;
+    lib.JACOB = BenchJacob;
+    lib.LISTJ = BenchListj;
+    lib.BIFC = BenchBifc;
+    lib.INAPP = BenchInapp;
+    lib.ADFUN = BenchAdfun;
+  }
   QuietHost host;
 
-  std::printf("Newton pass, built-in model (NDIM/2 coupled Bratu pairs), node value current,\n");
+  std::printf("Newton pass, %s model (NDIM/2 coupled Bratu pairs), node value current,\n",
+              builtin ? "built-in C++" : "compiled Object Pascal");
   std::printf("correction only (KPASS = 1); processor time, best of 7 batches\n\n");
   std::printf("%5s %6s %12s %14s %14s %10s\n", "NDIM", "NDEL", "pass [us]", "pass/NDEL [ns]",
               "rhs/NDEL [ns]", "pass/rhs");
@@ -225,6 +260,11 @@ int main(int argc, char** argv) {
     const double t = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("whole run (branchline-run %s): %.3f s, exit status %d\n", run_dir.c_str(), t,
                 status);
+  }
+  if (!model_dir.empty()) {
+    lib.Release();
+    std::error_code ec;
+    std::filesystem::remove_all(model_dir, ec);
   }
   std::printf("linearity: %.2f\n", per_interval_10000 / per_interval_100);
   std::printf("pass/model: %.2f\n", pass_over_model);

@@ -169,20 +169,42 @@ double BestTime(F&& f) {
   return best;
 }
 
-// Compiles bench/coupled_bratu.dpr into a fresh directory with the shipped
-// compiler script and returns that directory, or an empty path on failure.
-std::filesystem::path CompileBenchModel() {
+// Compiles source (an Object Pascal model) into dir/Special.dll with the
+// shipped compiler script. Returns true when the library exists afterwards.
+bool CompileInto(const std::filesystem::path& dir, const std::filesystem::path& source) {
   namespace fs = std::filesystem;
   const fs::path src(BL_SOURCE_DIR);
-  const fs::path dir = fs::temp_directory_path() / ("branchline-bench-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::create_directories(dir, ec);
-  fs::copy_file(src / "BAT_DCU" / "compilSpec.bat", dir / "compilSpec.bat",
+  const fs::path work = dir / "BAT_DCU";
+  fs::create_directories(work, ec);
+  fs::copy_file(src / "BAT_DCU" / "compilSpec.bat", work / "compilSpec.bat",
                 fs::copy_options::overwrite_existing, ec);
-  fs::copy_file(src / "bench" / "coupled_bratu.dpr", dir / "Special.dpr",
-                fs::copy_options::overwrite_existing, ec);
-  const std::string cmd = "cd \"" + dir.string() + "\" && sh compilSpec.bat >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0 || !fs::exists(dir / "Special.dll")) return {};
+  fs::copy_file(source, work / "Special.dpr", fs::copy_options::overwrite_existing, ec);
+  const std::string cmd = "cd \"" + work.string() + "\" && sh compilSpec.bat >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(work / "Special.dll")) return false;
+  fs::rename(work / "Special.dll", dir / "Special.dll", ec);
+  fs::remove_all(work, ec);
+  return !ec;
+}
+
+std::filesystem::path ScratchDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("branchline-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The Bratu model of the example project with its parameter files, compiled
+// into a scratch directory; empty on failure.
+std::filesystem::path PrepareBratuRun() {
+  namespace fs = std::filesystem;
+  const fs::path example = fs::path(BL_SOURCE_DIR) / "examples" / "project" / "Bratu";
+  const fs::path dir = ScratchDir("Bratu");
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  for (const auto& entry : fs::directory_iterator(example, ec))
+    if (entry.path().extension() == ".ish")
+      fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+  if (!CompileInto(dir, example / "Special.dpr")) return {};
   return dir;
 }
 
@@ -206,8 +228,10 @@ int main(int argc, char** argv) {
   bl::ModelLibrary lib;
   std::filesystem::path model_dir;
   if (!builtin) {
-    model_dir = CompileBenchModel();
-    if (model_dir.empty() || !lib.Load("coupled_bratu", model_dir.string()).ok) {
+    model_dir = ScratchDir("coupled_bratu");
+    const bool built =
+        CompileInto(model_dir, std::filesystem::path(BL_SOURCE_DIR) / "bench" / "coupled_bratu.dpr");
+    if (!built || !lib.Load("coupled_bratu", model_dir.string()).ok) {
       std::fprintf(stderr, "branchline-bench: the Object Pascal model did not build; using --builtin\n");
       builtin = true;
     }
@@ -249,17 +273,30 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\n");
+  std::filesystem::path scratch_run;
   if (run_dir.empty()) {
-    std::printf("whole run: not measured (give --run MODEL_DIR)\n");
+    scratch_run = PrepareBratuRun();
+    run_dir = scratch_run.string();
+  }
+  if (run_dir.empty()) {
+    std::printf("whole run: not measured (the Bratu example did not build)\n");
   } else {
     namespace fs = std::filesystem;
     const fs::path runner = fs::path(argv[0]).parent_path() / "branchline-run";
     const std::string cmd = "\"" + runner.string() + "\" \"" + run_dir + "\" 2>/dev/null";
-    const auto t0 = Clock::now();
-    const int status = std::system(cmd.c_str());
-    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("whole run (branchline-run %s): %.3f s, exit status %d\n", run_dir.c_str(), t,
-                status);
+    double best = 1e300;
+    int status = 0;
+    for (int rep = 0; rep < 5; ++rep) {
+      const auto t0 = Clock::now();
+      status = std::system(cmd.c_str());
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::printf("whole run of %s through its fold (branchline-run, best of 5): %.3f s, exit status %d\n",
+                scratch_run.empty() ? run_dir.c_str() : "the Bratu example", best, status);
+    if (!scratch_run.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch_run, ec);
+    }
   }
   if (!model_dir.empty()) {
     lib.Release();

@@ -22,7 +22,23 @@ GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
   setFont(f);
 }
 
+void GridTable::CommitOpenEditor() {
+  if (state() != EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void GridTable::DiscardOpenEditor() {
+  if (state() != EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex()))
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void GridTable::LoadFrom(const StringGrid& g) {
+  // An editor left open would later write its old text over the new one.
+  DiscardOpenEditor();
   setRowCount(g.rows());
   setColumnCount(g.cols());
   for (int c = 0; c < g.cols(); ++c) {

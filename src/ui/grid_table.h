@@ -19,8 +19,15 @@ class GridTable : public QTableWidget {
   void LoadFrom(const StringGrid& g);
   // Copies the editable cells' texts into the grid (the shape must match).
   void StoreTo(StringGrid& g) const;
+  // Puts the text of a cell editor that is still open into its cell and
+  // closes the editor, so that an action started without Enter (Run, Save)
+  // sees what was typed.
+  void CommitOpenEditor();
 
  private:
+  // Closes an open cell editor without taking its text.
+  void DiscardOpenEditor();
+
   int fixed_rows_;
   int fixed_cols_;
 };

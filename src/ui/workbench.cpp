@@ -197,6 +197,8 @@ void Workbench::SessionToStart() {
 }
 
 void Workbench::WorkingToSession() {
+  for (GridTable* g : {working_->StringGrid_Meth, working_->StringGrid_Modl, working_->StringGrid_Prob})
+    g->CommitOpenEditor();
   working_->StringGrid_Meth->StoreTo(session_.StringGrid_Meth);
   working_->StringGrid_Modl->StoreTo(session_.StringGrid_Modl);
   working_->StringGrid_Prob->StoreTo(session_.StringGrid_Prob);

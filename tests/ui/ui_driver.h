@@ -1,0 +1,250 @@
+// Helpers for driving the workbench's windows as a user would, under the
+// offscreen platform: a prepared copy of the example project, a modal-window
+// answerer that records every message box, notice, syntax report, file dialog
+// and input box it meets, and small input helpers for lists, tables and fields.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "support/test_support.h"
+#include "ui/notice_window.h"
+#include "ui/syntax_window.h"
+
+namespace bl::uitest {
+
+namespace fs = std::filesystem;
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// Copies the example project into dir together with the compiler script, and
+// compiles the named models into their directories. Returns false when a
+// compilation failed.
+inline bool PrepareProject(const fs::path& dir, std::initializer_list<const char*> compiled) {
+  const fs::path src = bl::test::SourceDir();
+  fs::copy(src / "examples" / "project", dir, fs::copy_options::recursive);
+  fs::create_directories(dir / "BAT_DCU");
+  fs::copy_file(src / "BAT_DCU" / "compilSpec.bat", dir / "BAT_DCU" / "compilSpec.bat");
+  for (const char* model : compiled) {
+    const std::string source = bl::test::ReadFile(dir / model / "Special.dpr");
+    if (!bl::test::CompileModel(dir / model, source)) return false;
+  }
+  return true;
+}
+
+// One choice for a file dialog: the folder to switch to (empty: stay in the
+// folder the dialog opened in) and the file name to type; nullopt cancels.
+struct FileChoice {
+  QString dir;
+  QString name;
+};
+
+// Polls QApplication::activeModalWidget() and answers what it finds. The
+// answer is queued, so a window that the answer itself opens (an overwrite
+// prompt, for instance) is met by the next poll. Every window is recorded in
+// `log`:
+//   "<title>: <text>"              message boxes (titles "Branchline", "Error", "Confirm")
+//   "notice: <text>"               the notice window
+//   "syntax"                       the syntax window (its text in syntax_text)
+//   "file: <folder> | <name>"      a file dialog as it opened (folder, proposed name)
+//   "input: <caption> | <prompt>"  an input box
+//   "unexpected: <class>"          anything else (closed)
+class ModalAnswerer : public QObject {
+ public:
+  ModalAnswerer() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+
+  QStringList log;
+  std::deque<std::optional<FileChoice>> files;  // answers for file dialogs (cancel when empty)
+  std::deque<bool> confirms;                     // answers for Yes/No boxes (Yes when empty)
+  std::deque<std::optional<QString>> inputs;     // answers for input boxes (cancel when empty)
+  QString syntax_text;                           // the last syntax report
+  bool syntax_ok_focused = false;                // OK had the focus when it was shown
+  QList<QRect> notice_geometry;                  // where each notice was shown
+
+  // The log entries that start with prefix.
+  QStringList Entries(const QString& prefix) const {
+    QStringList out;
+    for (const QString& e : log)
+      if (e.startsWith(prefix)) out << e;
+    return out;
+  }
+
+ private:
+  void Poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || pending_) return;
+    pending_ = w;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      log << box->windowTitle() + ": " + box->text();
+      QAbstractButton* b = box->button(QMessageBox::Ok);
+      if (box->button(QMessageBox::Yes)) {
+        bool yes = true;
+        if (!confirms.empty()) {
+          yes = confirms.front();
+          confirms.pop_front();
+        }
+        b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+      }
+      if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+      Later([b] { QTest::mouseClick(b, Qt::LeftButton); });
+    } else if (auto* n = qobject_cast<bl::ui::NoticeWindow*>(w)) {
+      log << "notice: " + n->button()->text();
+      notice_geometry << n->frameGeometry();
+      Later([n] { QTest::mouseClick(n->button(), Qt::LeftButton); });
+    } else if (auto* s = qobject_cast<bl::ui::SyntaxWindow*>(w)) {
+      log << "syntax";
+      syntax_text = s->memo()->toPlainText();
+      syntax_ok_focused = s->ok_button()->hasFocus() || s->focusWidget() == s->ok_button();
+      Later([s] { QTest::mouseClick(s->ok_button(), Qt::LeftButton); });
+    } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+      auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+      log << "file: " + d->directory().absolutePath() + " | " + (edit ? edit->text() : "?");
+      std::optional<FileChoice> choice;
+      if (!files.empty()) {
+        choice = files.front();
+        files.pop_front();
+      }
+      QPointer<QFileDialog> dlg(d);
+      Later([dlg, edit, choice] {
+        if (!dlg) return;
+        if (!choice || !edit) {
+          dlg->reject();
+          return;
+        }
+        if (!choice->dir.isEmpty()) dlg->setDirectory(choice->dir);
+        edit->selectAll();
+        QTest::keyClicks(edit, choice->name);
+        auto* buttons = dlg->findChild<QDialogButtonBox*>("buttonBox");
+        QPushButton* accept = buttons->button(dlg->acceptMode() == QFileDialog::AcceptOpen
+                                                  ? QDialogButtonBox::Open
+                                                  : QDialogButtonBox::Save);
+        QTest::mouseClick(accept, Qt::LeftButton);
+      });
+    } else if (auto* in = qobject_cast<QInputDialog*>(w)) {
+      log << "input: " + in->windowTitle() + " | " + in->labelText();
+      std::optional<QString> answer;
+      if (!inputs.empty()) {
+        answer = inputs.front();
+        inputs.pop_front();
+      }
+      QPointer<QInputDialog> dlg(in);
+      Later([dlg, answer] {
+        if (!dlg) return;
+        if (!answer) {
+          dlg->reject();
+          return;
+        }
+        auto* edit = dlg->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, *answer);
+        QTest::keyClick(edit, Qt::Key_Return);
+      });
+    } else {
+      log << QString("unexpected: ") + w->metaObject()->className();
+      QPointer<QWidget> p(w);
+      Later([p] {
+        if (auto* dlg = qobject_cast<QDialog*>(p.data()))
+          dlg->reject();
+        else if (p)
+          p->close();
+      });
+    }
+  }
+
+  // Runs the answer from the event loop after this poll has returned.
+  template <class F>
+  void Later(F f) {
+    QTimer::singleShot(0, this, [this, f] {
+      pending_ = nullptr;
+      f();
+    });
+  }
+
+  QTimer timer_;
+  QPointer<QWidget> pending_;
+};
+
+// Picks an entry of a combo box as a user does: opens its list, moves to the
+// entry and presses Enter (this emits `activated`).
+inline bool PickEntry(QComboBox* cb, const QString& text) {
+  const int index = cb->findText(text, Qt::MatchExactly);
+  if (index < 0) return false;
+  cb->showPopup();
+  QAbstractItemView* view = cb->view();
+  if (!QTest::qWaitForWindowExposed(view->window())) return false;
+  view->setCurrentIndex(view->model()->index(index, cb->modelColumn()));
+  QTest::keyClick(view, Qt::Key_Return);
+  return true;
+}
+
+// Types text into a line edit, replacing its content.
+inline void TypeInto(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClicks(e, text);
+}
+
+// Edits one table cell as a user does: click, double click, replace the text
+// in the editor, and (when enter) Enter, waiting until the cell holds the
+// text. Returns false when no editor opened or Enter did not store the text.
+inline bool EditCell(QTableWidget* t, int row, int col, const QString& text, bool enter = true) {
+  t->scrollToItem(t->item(row, col));
+  const QRect r = t->visualItemRect(t->item(row, col));
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+  // The cell's own editor (an editor closed by the clicks may still exist).
+  QLineEdit* ed = nullptr;
+  for (int i = 0; i < 100 && !ed; ++i) {
+    ed = qobject_cast<QLineEdit*>(t->indexWidget(t->model()->index(row, col)));
+    if (!ed) QTest::qWait(10);
+  }
+  if (!ed) return false;
+  ed->selectAll();
+  QTest::keyClicks(ed, text);
+  if (!enter) return true;
+  QTest::keyClick(ed, Qt::Key_Return);
+  for (int i = 0; i < 200 && t->item(row, col)->text() != text; ++i) QTest::qWait(5);
+  return t->item(row, col)->text() == text;
+}
+
+// Triggers the first item of a drop-down tool button's menu through its menu.
+inline void TriggerMenuItem(QToolButton* b, QAction* item) {
+  QMenu* menu = b->menu();
+  QTimer::singleShot(0, menu, [menu, item] {
+    (void)QTest::qWaitForWindowExposed(menu);
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  b->showMenu();
+}
+
+// What a widget shows, in a plain pixel format.
+inline QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace bl::uitest

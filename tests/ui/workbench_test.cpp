@@ -582,12 +582,19 @@ class WorkbenchTest : public QObject {
     QCOMPARE(CountColour(multi, colors::kBF2), 0);
     QVERIFY(CountColour(multi, colors::kQSolv) <= 2 * kH);
     QVERIFY(Is(multi, 100, kH - 1, colors::kFrame));
-    // Component diagram: curve 1 on row 0 across the picture.
+    // Component diagram: curve 1 (u = 0 at its Max) on row 0; curve 2 (u' = 0
+    // at its Min, default range [0, 1]) on row 461, so its two-pixel pen
+    // shows on the last row only.
     const QImage comp = Shot(w->PaintBox1);
-    for (int x : {5, 100, 211, 300, 415}) QVERIFY2(Is(comp, x, 0, colors::kCurve[1]), qPrintable(QString::number(x)));
-    for (int x : {5, 100, 300, 415}) QVERIFY(Is(comp, x, 5, colors::kBackground));
-    QVERIFY(Is(comp, 100, kH - 1, colors::kFrame));
+    for (int x : {5, 100, 211, 300, 415}) {
+      const QString at = QString::number(x);
+      QVERIFY2(Is(comp, x, 0, colors::kCurve[1]), qPrintable(at));
+      QVERIFY2(Is(comp, x, 1, colors::kBackground), qPrintable(at));
+      QVERIFY2(Is(comp, x, kH - 1, colors::kCurve[2]), qPrintable(at));
+      QVERIFY2(Is(comp, x, kH - 2, colors::kBackground), qPrintable(at));
+    }
     QVERIFY(Is(comp, 0, 100, colors::kFrame));
+    QVERIFY(Is(comp, kW - 1, 100, colors::kFrame));
 
     // Clear empties both diagrams and the read-outs.
     QTest::mouseClick(w->tbb_Calc_Clear, Qt::LeftButton);

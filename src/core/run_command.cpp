@@ -1,5 +1,6 @@
 #include "core/run_command.h"
 
+#include <exception>
 #include <vector>
 
 #include "common/error.h"
@@ -201,6 +202,15 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
       tables.Close();
     } catch (const Error&) {
       // The run's own error is the one to show.
+    }
+    host.ShowError(e.what());
+    return RunEnd::kError;
+  } catch (const std::exception& e) {
+    // Not a failure of the run's input or numerics, but the run must still
+    // end with its tables closed and the reason shown.
+    try {
+      tables.Close();
+    } catch (const std::exception&) {
     }
     host.ShowError(e.what());
     return RunEnd::kError;

@@ -18,16 +18,18 @@ QImage DrawInfoPicture(int width, int height) {
   p.setPen(QPen(QColor(120, 120, 120), 1));
   p.drawLine(left, bottom, right, bottom);
   p.drawLine(left, bottom, left, top);
-  // An S-shaped branch: lambda(u) = u * exp(-u / (1 + eps u)) rescaled, drawn
-  // as a parametric curve in the solution measure u.
+  // An S-shaped branch with two folds: lambda(u) = u exp(-u / (1 + eps u))
+  // with eps = 0.2 turns at u = 1.91 and u = 13.09, drawn as a curve in the
+  // solution measure u.
   QPainterPath path;
-  const int n = 400;
+  const int n = 600;
+  const double u_max = 30.0;
   for (int i = 0; i <= n; ++i) {
-    const double u = 12.0 * i / n;
+    const double u = u_max * i / n;
     const double eps = 0.2;
     const double lambda = u * std::exp(-u / (1 + eps * u));
-    const double x = left + (right - left) * (lambda / 2.2);
-    const double y = bottom - (bottom - top) * (u / 12.0);
+    const double x = left + (right - left) * (lambda / 0.55);
+    const double y = bottom - (bottom - top) * (u / u_max);
     if (i == 0)
       path.moveTo(x, y);
     else
@@ -37,7 +39,7 @@ QImage DrawInfoPicture(int width, int height) {
   p.drawPath(path);
   // The value line where three solutions share one parameter value.
   p.setPen(QPen(QColor(204, 204, 68), 2));
-  const int xs = left + static_cast<int>((right - left) * 0.62);
+  const int xs = left + static_cast<int>((right - left) * (0.42 / 0.55));
   p.drawLine(xs, top, xs, bottom);
   p.setPen(Qt::black);
   QFont f = p.font();

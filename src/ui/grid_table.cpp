@@ -1,6 +1,7 @@
 #include "ui/grid_table.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace bl::ui {
 
@@ -8,8 +9,6 @@ GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
     : QTableWidget(parent), fixed_rows_(fixed_rows), fixed_cols_(fixed_cols) {
   horizontalHeader()->hide();
   verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(16);
-  verticalHeader()->setMinimumSectionSize(16);
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setStyleSheet(
@@ -18,8 +17,13 @@ GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
   QFont f("DejaVu Sans Mono");
   f.setStyleHint(QFont::Monospace);
   f.setBold(true);
-  f.setPixelSize(12);
+  // 11 pixels: the longest comment of the method table fits its 567-pixel column.
+  f.setPixelSize(11);
   setFont(f);
+  // Rows 16 pixels high (set after the font and the style sheet, which would
+  // otherwise size them from the font).
+  verticalHeader()->setMinimumSectionSize(16);
+  verticalHeader()->setDefaultSectionSize(16);
 }
 
 void GridTable::CommitOpenEditor() {
@@ -58,6 +62,18 @@ void GridTable::LoadFrom(const StringGrid& g) {
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
       }
     }
+  }
+  // The table is as wide as its columns (and, without scroll bars, as high as
+  // its rows); the panel shows around it.
+  int width = 2 * frameWidth();
+  for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+    width += verticalScrollBar()->sizeHint().width();
+  setMaximumWidth(width);
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+    int height = 2 * frameWidth();
+    for (int r = 0; r < rowCount(); ++r) height += rowHeight(r);
+    setFixedHeight(height);
   }
 }
 

@@ -24,6 +24,8 @@ SyntaxWindow::SyntaxWindow(QWidget* parent)
   memo_->setObjectName("Memo_Synt");
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   memo_->setStyleSheet("QPlainTextEdit { background: #FFFBE6; }");
   layout->addWidget(memo_);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace bl::ui {
 
@@ -40,15 +42,24 @@ void ToolColumn::AddStretch() { layout_->addStretch(); }
 StatusPanels8::StatusPanels8(QStatusBar* bar) {
   static const int kWidths[8] = {117, 200, 117, 117, 117, 117, 90, 70};
   bar->setSizeGripEnabled(false);
+  // The panels abut one another, as their widths (945 pixels in all) are
+  // meant to fill the window's width: the status bar's own spacing between
+  // widgets would push the last panels out of the window.
+  auto* row = new QWidget(bar);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   for (int i = 0; i < 8; ++i) {
-    auto* l = new QLabel(bar);
+    auto* l = new QLabel(row);
     l->setObjectName(QString("StatusPanel%1").arg(i));
     l->setFixedWidth(kWidths[i]);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bar->addWidget(l);
+    layout->addWidget(l);
     labels_[i] = l;
   }
+  layout->addStretch();
+  bar->addWidget(row, 1);
 }
 
 QFont FixedBoldFont(int pixel_size) {
@@ -64,7 +75,11 @@ QString NowDateText() {
 }
 
 QString NowTimeText() {
-  return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+  // The locale's long time format (with seconds) without the time zone, which
+  // would not fit the 70-pixel panel.
+  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+  format.remove(QRegularExpression("\\s*\\bt+\\b"));
+  return QLocale::system().toString(QTime::currentTime(), format.trimmed());
 }
 
 }  // namespace bl::ui

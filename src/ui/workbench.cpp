@@ -79,6 +79,7 @@ Workbench::Workbench(const std::filesystem::path& project_dir) {
     QDesktopServices::openUrl(url);
   };
   Connect();
+  start_->installEventFilter(this);
 
   // The start window: the catalogue, the tab "Main", the buttons, the date and time.
   LoadModelsList(session_, *this);
@@ -106,6 +107,13 @@ Workbench::~Workbench() {
 }
 
 void Workbench::Show() { start_->show(); }
+
+bool Workbench::eventFilter(QObject* watched, QEvent* event) {
+  // When the start window closes, the working window must not stay open on
+  // its own (the program ends with its last window).
+  if (watched == start_ && event->type() == QEvent::Close) working_->hide();
+  return QObject::eventFilter(watched, event);
+}
 
 void Workbench::Connect() {
   StartWindow* w = start_;

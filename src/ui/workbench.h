@@ -90,6 +90,10 @@ class Workbench : public QObject, public RunHost {
   void ReadTable();
   void ClearTable();
 
+ protected:
+  // Closing the start window ends the program: the working window goes with it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Connect();
   void Help(const QString& file, int context);

@@ -131,7 +131,8 @@ QWidget* WorkingWindow::BuildMethodTab() {
   StringGrid_Meth->setObjectName("StringGrid_Meth");
   StringGrid_Meth->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid_Meth->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  col->addWidget(StringGrid_Meth, 1);
+  col->addWidget(StringGrid_Meth);
+  col->addStretch(1);
   return page;
 }
 
@@ -184,8 +185,10 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
+    // 15 pixels left of the paint box, 12 right of it for the axis letter:
+    // two panels and the tool bar fill the window's 952 pixels.
     auto* plot = new QWidget(panel);
-    plot->setFixedSize(15 + kPlotWidth + 14, panel_height);
+    plot->setFixedSize(15 + kPlotWidth + 12, panel_height);
     *box = new PaintBox(image, plot);
     (*box)->move(15, 15);
     PaintBoxMarks(plot, axis);

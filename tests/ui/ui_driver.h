@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -80,11 +81,11 @@ class ModalAnswerer : public QObject {
 
   QStringList log;
   std::deque<std::optional<FileChoice>> files;  // answers for file dialogs (cancel when empty)
-  std::deque<bool> confirms;                     // answers for Yes/No boxes (Yes when empty)
-  std::deque<std::optional<QString>> inputs;     // answers for input boxes (cancel when empty)
-  QString syntax_text;                           // the last syntax report
-  bool syntax_ok_focused = false;                // OK had the focus when it was shown
-  QList<QRect> notice_geometry;                  // where each notice was shown
+  std::deque<bool> confirms;                    // answers for Yes/No boxes (Yes when empty)
+  std::deque<std::optional<QString>> inputs;    // answers for input boxes (cancel when empty)
+  QString syntax_text;                          // the last syntax report
+  bool syntax_ok_focused = false;               // OK had the focus when it was shown
+  QList<QRect> notice_geometry;                 // where each notice was shown
 
   // The log entries that start with prefix.
   QStringList Entries(const QString& prefix) const {
@@ -97,7 +98,7 @@ class ModalAnswerer : public QObject {
  private:
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || pending_) return;
+    if (!w || !w->isVisible() || pending_ || acting_.contains(w)) return;
     pending_ = w;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
       log << box->windowTitle() + ": " + box->text();
@@ -140,9 +141,9 @@ class ModalAnswerer : public QObject {
         edit->selectAll();
         QTest::keyClicks(edit, choice->name);
         auto* buttons = dlg->findChild<QDialogButtonBox*>("buttonBox");
-        QPushButton* accept = buttons->button(dlg->acceptMode() == QFileDialog::AcceptOpen
-                                                  ? QDialogButtonBox::Open
-                                                  : QDialogButtonBox::Save);
+        QPushButton* accept =
+            buttons->button(dlg->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                         : QDialogButtonBox::Save);
         QTest::mouseClick(accept, Qt::LeftButton);
       });
     } else if (auto* in = qobject_cast<QInputDialog*>(w)) {
@@ -176,17 +177,23 @@ class ModalAnswerer : public QObject {
     }
   }
 
-  // Runs the answer from the event loop after this poll has returned.
+  // Runs the answer from the event loop after this poll has returned. While
+  // the answer runs (it may open a window of its own and wait for it), its
+  // window is not answered again.
   template <class F>
   void Later(F f) {
-    QTimer::singleShot(0, this, [this, f] {
+    QWidget* w = pending_;
+    QTimer::singleShot(0, this, [this, w, f] {
       pending_ = nullptr;
+      acting_.insert(w);
       f();
+      acting_.remove(w);
     });
   }
 
   QTimer timer_;
   QPointer<QWidget> pending_;
+  QSet<QWidget*> acting_;
 };
 
 // Picks an entry of a combo box as a user does: opens its list, moves to the

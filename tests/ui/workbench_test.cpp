@@ -2,6 +2,8 @@
 // model, the parameter files through the file dialogs, a run of a compiled
 // model to its end, the table viewer, Exit and Work, help, and the pixels of
 // the diagrams where they are fixed.
+#include "ui/workbench.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
@@ -17,7 +19,6 @@
 #include "core/run_state.h"
 #include "results/draw/diagram_images.h"
 #include "ui/start_window.h"
-#include "ui/workbench.h"
 #include "ui/working_window.h"
 #include "ui_driver.h"
 
@@ -103,6 +104,22 @@ void CheckEmptyDiagram(const QImage& img, const char* which) {
         QFAIL(qPrintable(QString("%1: pixel (%2, %3) is not background").arg(which).arg(x).arg(y)));
 }
 
+// The window's client area is 952 pixels wide, and its eight status panels
+// lie side by side inside it, each wide enough for its text.
+void CheckWindowWidthAndPanels(QWidget* window, bl::ui::StatusPanels8* status) {
+  QCOMPARE(window->width(), 952);
+  int right = 0;
+  for (int i = 0; i < 8; ++i) {
+    QLabel* l = status->label(i);
+    const int x = l->mapTo(window, QPoint(0, 0)).x();
+    QVERIFY2(x >= right, qPrintable(QString("panel %1 overlaps its left neighbour").arg(i)));
+    right = x + l->width();
+    QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+             qPrintable(QString("panel %1 cuts \"%2\"").arg(i).arg(l->text())));
+  }
+  QVERIFY2(right <= window->width(), "the last panel leaves the window");
+}
+
 int CountColour(const QImage& img, const QColor& c) {
   int n = 0;
   for (int y = 0; y < img.height(); ++y)
@@ -157,12 +174,11 @@ class WorkbenchTest : public QObject {
     const struct {
       QToolButton* button;
       bool enabled;
-    } buttons[] = {{s->tbb_Equa_Work, false}, {s->tbb_Equa_Read, false},
-                   {s->tbb_Equa_Clear, true}, {s->tbb_Equa_Save, false},
-                   {s->tbb_Equa_Cmpl, false}, {s->tbb_Equa_Del, true},
-                   {s->tbb_Equa_Help, true},  {s->tbb_Equa_Exit, true},
-                   {w->tbb_Calc_Run, true}};
-    for (const auto& c : buttons) QVERIFY2(c.button->isEnabled() == c.enabled, qPrintable(c.button->objectName()));
+    } buttons[] = {{s->tbb_Equa_Work, false}, {s->tbb_Equa_Read, false}, {s->tbb_Equa_Clear, true},
+                   {s->tbb_Equa_Save, false}, {s->tbb_Equa_Cmpl, false}, {s->tbb_Equa_Del, true},
+                   {s->tbb_Equa_Help, true},  {s->tbb_Equa_Exit, true},  {w->tbb_Calc_Run, true}};
+    for (const auto& c : buttons)
+      QVERIFY2(c.button->isEnabled() == c.enabled, qPrintable(c.button->objectName()));
 
     // Dimension fields with their initial texts and hints.
     const struct {
@@ -188,10 +204,12 @@ class WorkbenchTest : public QObject {
         QCOMPARE(w->status->Text(i), QString());
       }
     }
-    QCOMPARE(s->status->Text(6), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(s->status->Text(6),
+             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     QVERIFY(!s->status->Text(7).isEmpty());
     QCOMPARE(w->status->Text(6), s->status->Text(6));
     QCOMPARE(w->status->Text(7), s->status->Text(7));
+    CheckWindowWidthAndPanels(s, s->status);
     QVERIFY(b.answers.log.isEmpty());
 
     // Exit on the tab "Main" closes the start window.
@@ -249,7 +267,8 @@ class WorkbenchTest : public QObject {
     QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
     QTRY_COMPARE(s->status->Text(0), QString("Bratu"));
     QCOMPARE(w->status->Text(0), QString("Bratu"));
-    const QStringList panels = {"Meth_Param.ish", "Modl_Param.ish", "Prob_Param.ish", "Grap_Param.ish"};
+    const QStringList panels = {"Meth_Param.ish", "Modl_Param.ish", "Prob_Param.ish",
+                                "Grap_Param.ish"};
     for (int i = 0; i < 4; ++i) QCOMPARE(w->status->Text(2 + i), panels[i]);
     QCOMPARE(s->status->Text(6), date);
     QCOMPARE(s->status->Text(7), time);
@@ -257,7 +276,8 @@ class WorkbenchTest : public QObject {
     const QString source = FileText(b.model("Bratu") / "Special.dpr");
     QCOMPARE(s->Memo_Equa->toPlainText(), source);
     QCOMPARE(w->Memo_Work->toPlainText(), source);
-    QCOMPARE(QStringList({s->ed_NDIM->text(), s->ed_NPAR->text(), s->ed_NMAX->text(), s->ed_NBIF->text()}),
+    QCOMPARE(QStringList(
+                 {s->ed_NDIM->text(), s->ed_NPAR->text(), s->ed_NMAX->text(), s->ed_NBIF->text()}),
              FileLines(b.model("Bratu") / "Dimens.ish"));
     for (QToolButton* on : {s->tbb_Equa_Work, s->tbb_Equa_Read, s->tbb_Equa_Save, s->tbb_Equa_Del})
       QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
@@ -275,6 +295,14 @@ class WorkbenchTest : public QObject {
     QCOMPARE(w->StringGrid_Meth->item(2, 1)->text(), meth[1]);
     QVERIFY(!(w->StringGrid_Meth->item(1, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(w->StringGrid_Meth->item(1, 1)->flags() & Qt::ItemIsEditable);
+    // Rows are 16 pixels high; every comment fits its column.
+    QCOMPARE(w->StringGrid_Meth->rowHeight(1), 16);
+    const QFontMetrics fm(w->StringGrid_Meth->font());
+    for (int r = 1; r < 33; ++r) {
+      const QString comment = w->StringGrid_Meth->item(r, 2)->text();
+      QVERIFY2(fm.horizontalAdvance(comment) + 6 <= w->StringGrid_Meth->columnWidth(2),
+               qPrintable(comment));
+    }
     // Model grid: one row per parameter named in the source.
     QCOMPARE(w->StringGrid_Modl->rowCount(), 2);
     QCOMPARE(w->StringGrid_Modl->item(1, 0)->text().trimmed(), QString("LAMBDA"));
@@ -289,7 +317,8 @@ class WorkbenchTest : public QObject {
     // A model without parameter files: defaults, panels "..._Dflt".
     QVERIFY(PickEntry(s->cb_Equa, "Exothermic"));
     QTRY_COMPARE(s->status->Text(0), QString("Exothermic"));
-    const QStringList dflt = {"Meth_Param_Dflt", "Modl_Param_Dflt", "Prob_Param_Dflt", "Grap_Param_Dflt"};
+    const QStringList dflt = {"Meth_Param_Dflt", "Modl_Param_Dflt", "Prob_Param_Dflt",
+                              "Grap_Param_Dflt"};
     for (int i = 0; i < 4; ++i) QCOMPARE(w->status->Text(2 + i), dflt[i]);
     QCOMPARE(w->StringGrid_Meth->item(1, 1)->text(), QString("         10"));
     QCOMPARE(w->StringGrid_Meth->item(3, 1)->text(), QString("2.50000E-02"));
@@ -305,8 +334,8 @@ class WorkbenchTest : public QObject {
     // of the source on the working window is emptied.
     QVERIFY(PickEntry(s->cb_Equa, "Troesch"));
     QTRY_COMPARE(b.answers.log.size(), 1);
-    QCOMPARE(b.answers.log[0], "Branchline: File  \"" + Q(b.model("Troesch") / "Special.dpr") +
-                                   "\"  does not exist");
+    QCOMPARE(b.answers.log[0],
+             "Branchline: File  \"" + Q(b.model("Troesch") / "Special.dpr") + "\"  does not exist");
     QCOMPARE(w->Memo_Work->toPlainText(), QString());
     QVERIFY(s->tbb_Equa_Read->isEnabled());
   }
@@ -324,6 +353,9 @@ class WorkbenchTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const fs::path dir = b.model("Bratu");
     const QString model_dir = Q(dir);
+    // The method table shows all its 33 rows without scrolling.
+    ClickTab(w->tabs, WorkingWindow::kMethod);
+    QTRY_VERIFY(w->StringGrid_Meth->viewport()->height() >= 33 * 16);
 
     // Each parameter set: how the user edits one value, saves and reads it.
     struct Set {
@@ -336,8 +368,15 @@ class WorkbenchTest : public QObject {
       int line;  // the value's line in the file
     };
     auto grid_cell = [](bl::ui::GridTable* g, int row, int col) {
-      return Set{nullptr, 0, 0, [g, row, col](const QString& t, bool enter) { QVERIFY(EditCell(g, row, col, t, enter)); },
-                 [g, row, col] { return g->item(row, col)->text(); }, nullptr, nullptr, 0};
+      return Set{
+          nullptr,
+          0,
+          0,
+          [g, row, col](const QString& t, bool enter) { QVERIFY(EditCell(g, row, col, t, enter)); },
+          [g, row, col] { return g->item(row, col)->text(); },
+          nullptr,
+          nullptr,
+          0};
     };
     Set method = grid_cell(w->StringGrid_Meth, 2, 1);  // QMOD
     method.name = "Meth_Param";
@@ -387,14 +426,17 @@ class WorkbenchTest : public QObject {
       QTRY_VERIFY(fs::exists(dir / (base + "_b.ish").toStdString()));
       QCOMPARE(set.value(), QString("7.50000E-01"));
       QCOMPARE(b.answers.log, QStringList{"file: " + model_dir + " | " + base + ".ish"});
-      if (set.line > 0) QCOMPARE(FileLines(dir / (base + "_b.ish").toStdString())[set.line - 1], QString("7.50000E-01"));
+      if (set.line > 0)
+        QCOMPARE(FileLines(dir / (base + "_b.ish").toStdString())[set.line - 1],
+                 QString("7.50000E-01"));
       QCOMPARE(w->status->Text(set.panel), panel);  // Save leaves the panel
 
       // Saving over an existing file asks first.
       b.answers.log.clear();
       b.answers.files.push_back(FileChoice{"", base + "_b.ish"});
       set.save();
-      QTRY_COMPARE(b.answers.log.size(), 2);
+      QTRY_VERIFY2(b.answers.log.size() == 2 && fs::exists(dir / (base + "_b.ish").toStdString()),
+                   qPrintable(b.answers.log.join('\n')));
       QVERIFY2(b.answers.log[1].contains("already exists"), qPrintable(b.answers.log[1]));
 
       // Cancelled Read: nothing changes.
@@ -436,6 +478,7 @@ class WorkbenchTest : public QObject {
     QCOMPARE(w->tabs->currentIndex(), int(WorkingWindow::kCalcDraw));
 
     QTest::mouseClick(w->tbb_Calc_Run, Qt::LeftButton);
+    CheckWindowWidthAndPanels(w, w->status);
     QTRY_VERIFY(w->tbb_Calc_Run->isEnabled());
     const bl::RunState& rs = b.wb->run_state();
 
@@ -454,7 +497,8 @@ class WorkbenchTest : public QObject {
     QCOMPARE(w->lStepN->text(), QString::number(rs.ISTEP));
     QCOMPARE(w->lQmod->text(), Readout(rs.QMOD));
     // (INACC has moved on since the last completed point: only the form.)
-    QVERIFY(QRegularExpression("^[0-9]\\.[0-9]{2}E[-+][0-9]{2,}$").match(w->lInacc->text()).hasMatch());
+    QVERIFY(
+        QRegularExpression("^[0-9]\\.[0-9]{2}E[-+][0-9]{2,}$").match(w->lInacc->text()).hasMatch());
     QCOMPARE(w->lIndex->text(), QString("%1, %2").arg(rs.IIND).arg(rs.JIND));
 
     // The multiplicity diagram: the QSolv line (2 on [0, 4]: x = N(211.5) =
@@ -488,6 +532,7 @@ class WorkbenchTest : public QObject {
     QTRY_VERIFY(!w->Memo_Tabl->toPlainText().isEmpty());
     QCOMPARE(b.answers.log, QStringList{"file: " + Q(b.model("Bratu")) + " | "});
     QCOMPARE(w->status->Text(1), QString("fTABL_Sol.rsl"));
+    CheckWindowWidthAndPanels(w, w->status);
     const QStringList table = FileLines(sol);
     const QStringList shown = w->Memo_Tabl->toPlainText().split('\n');
     QCOMPARE(shown.size(), table.size());
@@ -503,7 +548,8 @@ class WorkbenchTest : public QObject {
     // Exit on every tab returns to the start window with everything as it
     // was; Work shows the working window with its previous content.
     const QString source = s->Memo_Equa->toPlainText();
-    const QString readouts = w->lQmod->text() + w->lStepN->text() + w->lIndex->text() + w->lInacc->text();
+    const QString readouts =
+        w->lQmod->text() + w->lStepN->text() + w->lIndex->text() + w->lInacc->text();
     const QString tables = w->Memo_Tabl->toPlainText();
     QStringList items;
     for (int i = 0; i < s->cb_Equa->count(); ++i) items << s->cb_Equa->itemText(i);
@@ -523,7 +569,8 @@ class WorkbenchTest : public QObject {
       QCOMPARE(w->tabs->currentIndex(), tab);
       QCOMPARE(Shot(w->PaintBox1), comp);
       QCOMPARE(Shot(w->PaintBox2), multi);
-      QCOMPARE(w->lQmod->text() + w->lStepN->text() + w->lIndex->text() + w->lInacc->text(), readouts);
+      QCOMPARE(w->lQmod->text() + w->lStepN->text() + w->lIndex->text() + w->lInacc->text(),
+               readouts);
       QCOMPARE(w->Memo_Tabl->toPlainText(), tables);
     }
     // The close box only hides the working window.
@@ -531,6 +578,8 @@ class WorkbenchTest : public QObject {
     QTRY_VERIFY(!w->isVisible());
     QVERIFY(s->isVisible());
     QCOMPARE(b.answers.Entries("Error").size(), 0);
+    QTest::mouseClick(s->tbb_Equa_Work, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // Selecting the model again empties the diagrams, the read-outs and the table view.
     QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
@@ -539,6 +588,13 @@ class WorkbenchTest : public QObject {
     QCOMPARE(w->Memo_Tabl->toPlainText(), QString());
     CheckEmptyDiagram(Shot(w->PaintBox1), "component after selection");
     CheckEmptyDiagram(Shot(w->PaintBox2), "multiplicity after selection");
+
+    // Exit on the start window ends the program: no window stays open, the
+    // working window shown behind it included.
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(s->tbb_Equa_Exit, Qt::LeftButton);
+    QTRY_VERIFY(!s->isVisible());
+    QVERIFY(!w->isVisible());
   }
 
   void testFixedDiagramPixels() {
@@ -571,13 +627,15 @@ class WorkbenchTest : public QObject {
 
     QTest::mouseClick(w->tbb_Calc_Run, Qt::LeftButton);
     QTRY_VERIFY(w->tbb_Calc_Run->isEnabled());
-    QVERIFY2(b.answers.Entries("input: ").size() == 1, qPrintable(b.answers.log.join('\n')));
-    QCOMPARE(b.answers.Entries("Error").size(), 0);
+    // The step-limit prompt, cancelled (the default 0): the run ends with no
+    // further message.
+    QCOMPARE(b.answers.log, QStringList{"input:    NBIF = 1000,   NEND = 0 |    Input dNEND: "});
     QCOMPARE(w->lStepN->text(), QString("1"));
 
     // Multiplicity diagram: the QSolv line only, at x = N(0.5 * 423) = 212.
     const QImage multi = Shot(w->PaintBox2);
-    for (int y = 0; y < kH; ++y) QVERIFY2(Is(multi, 212, y, colors::kQSolv), qPrintable(QString::number(y)));
+    for (int y = 0; y < kH; ++y)
+      QVERIFY2(Is(multi, 212, y, colors::kQSolv), qPrintable(QString::number(y)));
     QCOMPARE(CountColour(multi, colors::kBF1), 0);
     QCOMPARE(CountColour(multi, colors::kBF2), 0);
     QVERIFY(CountColour(multi, colors::kQSolv) <= 2 * kH);

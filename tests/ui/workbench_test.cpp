@@ -518,6 +518,24 @@ class WorkbenchTest : public QObject {
         if (QRect(0, 0, kW, kH).contains(ex + dx, ey + dy))
           near_end = near_end || Is(multi, ex + dx, ey + dy, colors::kBF1);
     QVERIFY2(near_end, qPrintable(QString("%1, %2").arg(ex).arg(ey)));
+    // The fold: fTABL_Bif.rsl holds the switch point at the Bratu problem's
+    // known turning point lambda_c = 3.513830719, and the BF1 path in the
+    // multiplicity diagram reaches that column and goes no further.
+    const double kLambdaC = 3.513830719;
+    double fold = 0;
+    for (const QString& line : FileLines(b.model("Bratu") / "fTABL_Bif.rsl"))
+      if (line.startsWith("  QMOD  = ")) {
+        fold = line.mid(10).toDouble();
+        break;
+      }
+    QVERIFY2(std::fabs(fold / kLambdaC - 1) < 1e-5, qPrintable(QString::number(fold, 'g', 10)));
+    int rightmost = -1;
+    for (int x = 0; x < kW; ++x)
+      for (int y = 0; y < kH; ++y)
+        if (Is(multi, x, y, colors::kBF1)) rightmost = std::max(rightmost, x);
+    const int fold_column = N(kLambdaC * (kW / 4.0));
+    QVERIFY2(std::abs(rightmost - fold_column) <= 2,
+             qPrintable(QString("%1 vs %2").arg(rightmost).arg(fold_column)));
     // The component diagram shows the last profile.
     const QImage comp = Shot(w->PaintBox1);
     QVERIFY(CountColour(comp, colors::kCurve[1]) > 200);

@@ -15,6 +15,9 @@ NoticeWindow::NoticeWindow(QWidget* parent)
   button_->setAutoDefault(true);
   button_->setGeometry(0, 0, 160, 22);
   connect(button_, &QPushButton::clicked, this, &QDialog::accept);
+  // A notice that no caller has placed yet appears at the screen's top-left
+  // corner; once placed it stays where it was put.
+  move(0, 0);
 }
 
 void NoticeWindow::ShowNotice(const QString& text) {

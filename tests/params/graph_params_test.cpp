@@ -15,15 +15,7 @@ namespace bl {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ErrorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorText;
 
 bool EmptyLine(int line) { return line == 6 || line == 16 || line == 23 || line == 30; }
 

@@ -15,21 +15,13 @@ namespace bl {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
 
 // The texts of the Value column, rows 1..32.
 std::vector<std::string> Values(const StringGrid& g) {
   std::vector<std::string> v;
   for (int r = 1; r < g.rows(); ++r) v.push_back(g.Cell(1, r));
   return v;
-}
-
-std::string ErrorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 // A grid laid out, with a marker in every parameter's Value cell.

@@ -14,20 +14,12 @@ namespace bl {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
 
 std::vector<std::string> Values(const StringGrid& g) {
   std::vector<std::string> v;
   for (int r = 1; r < g.rows(); ++r) v.push_back(g.Cell(1, r));
   return v;
-}
-
-std::string ErrorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(ModelGrid, LayoutDefaultsAndRoundTrip) {

@@ -15,6 +15,7 @@ namespace bl {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
 
 // Columns 1..5 of rows 2..rows-1, column by column.
 std::vector<std::string> Values(const StringGrid& g) {
@@ -22,15 +23,6 @@ std::vector<std::string> Values(const StringGrid& g) {
   for (int c = 1; c <= 5; ++c)
     for (int r = 2; r < g.rows(); ++r) v.push_back(g.Cell(c, r));
   return v;
-}
-
-std::string ErrorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(ProblemGrid, LayoutAndDefaultsForThreeComponents) {

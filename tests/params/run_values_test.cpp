@@ -11,18 +11,12 @@
 #include "params/method_params.h"
 #include "params/model_params.h"
 #include "params/problem_params.h"
+#include "support/test_support.h"
 
 namespace bl {
 namespace {
 
-std::string ErrorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorText;
 
 StringGrid DefaultMethodGrid() {
   StringGrid g;

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "common/error.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -111,6 +113,15 @@ std::optional<std::string> RecordingHost::InputBox(const std::string& caption,
 }
 void RecordingHost::ShowSyntaxReport(const std::string& text) {
   log.push_back("syntax: " + std::to_string(text.size()) + " bytes");
+}
+
+std::string ErrorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 bool Near(double a, double b, double tol) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ class RecordingHost : public Host {
   std::deque<std::optional<std::string>> input_answers;
   std::vector<bool> notice_placed;    // place_at_run_position of each notice
 };
+
+// The text of the bl::Error that f throws, or "(no error)".
+std::string ErrorText(const std::function<void()>& f);
 
 // |a - b| <= tol * max(1, |a|, |b|)
 bool Near(double a, double b, double tol);

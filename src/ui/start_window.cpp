@@ -140,6 +140,7 @@ QWidget* StartWindow::BuildEquationsTab() {
   cb_Equa->setMinimumWidth(220);
   cb_Equa->setFont(FixedBoldFont(12));
   cb_Equa->setStyleSheet(QString("QComboBox { background: %1; }").arg(kIvory));
+  cb_Equa->lineEdit()->setFont(FixedBoldFont(12));
   cb_Equa->lineEdit()->installEventFilter(this);
   top->addWidget(cb_Equa);
   top->addSpacing(20);

@@ -500,76 +500,69 @@ namespace {
 const char* kAllFiles = ";;All  Files (*.*) (*)";
 }
 
-void Workbench::ReadMethod() {
-  auto f = AskOpenFile(Q(session_.ModelDir), "Meth_Param.ish",
-                       QString("Meth_Param*.ish (Meth_Param*.ish)") + kAllFiles);
+void Workbench::ReadParamFile(const QString& stem, int panel,
+                              const std::function<void(const std::string&)>& read) {
+  const QString name = stem + ".ish";
+  const QString filter = QString("%1*.ish (%1*.ish)").arg(stem);
+  auto f = AskOpenFile(Q(session_.ModelDir), name, filter + kAllFiles);
   if (!f) return;
   WorkingToSession();
-  if (Guard([&] { ReadMethodParams(session_.StringGrid_Meth, S(*f)); }))
-    session_.WorkPanels[2] = PanelTextForChosenFile(S(*f), session_.ModelDir);
+  if (Guard([&] { read(S(*f)); }))
+    session_.WorkPanels[panel] = PanelTextForChosenFile(S(*f), session_.ModelDir);
   SessionToWorking();
+}
+
+void Workbench::SaveParamFile(const QString& stem,
+                              const std::function<void(const std::string&)>& write) {
+  const QString filter = QString("%1*.ish (%1*.ish)").arg(stem);
+  auto f = AskSaveFile(Q(session_.ModelDir), stem + ".ish", filter, true);
+  if (!f) return;
+  WorkingToSession();
+  Guard([&] { write(S(*f)); });
+}
+
+void Workbench::ReadMethod() {
+  ReadParamFile("Meth_Param", 2,
+                [this](const std::string& p) { ReadMethodParams(session_.StringGrid_Meth, p); });
 }
 
 void Workbench::SaveMethod() {
-  auto f = AskSaveFile(Q(session_.ModelDir), "Meth_Param.ish", "Meth_Param*.ish (Meth_Param*.ish)",
-                       true);
-  if (!f) return;
-  WorkingToSession();
-  Guard([&] { WriteMethodParams(session_.StringGrid_Meth, S(*f)); });
+  SaveParamFile("Meth_Param",
+                [this](const std::string& p) { WriteMethodParams(session_.StringGrid_Meth, p); });
 }
 
 void Workbench::ReadModel() {
-  auto f = AskOpenFile(Q(session_.ModelDir), "Modl_Param.ish",
-                       QString("Modl_Param*.ish (Modl_Param*.ish)") + kAllFiles);
-  if (!f) return;
-  WorkingToSession();
-  if (Guard([&] { ReadModelParams(session_.StringGrid_Modl, session_.NPAR, S(*f)); }))
-    session_.WorkPanels[3] = PanelTextForChosenFile(S(*f), session_.ModelDir);
-  SessionToWorking();
+  ReadParamFile("Modl_Param", 3, [this](const std::string& p) {
+    ReadModelParams(session_.StringGrid_Modl, session_.NPAR, p);
+  });
 }
 
 void Workbench::SaveModel() {
-  auto f = AskSaveFile(Q(session_.ModelDir), "Modl_Param.ish", "Modl_Param*.ish (Modl_Param*.ish)",
-                       true);
-  if (!f) return;
-  WorkingToSession();
-  Guard([&] { WriteModelParams(session_.StringGrid_Modl, session_.NPAR, S(*f)); });
+  SaveParamFile("Modl_Param", [this](const std::string& p) {
+    WriteModelParams(session_.StringGrid_Modl, session_.NPAR, p);
+  });
 }
 
 void Workbench::ReadProblem() {
-  auto f = AskOpenFile(Q(session_.ModelDir), "Prob_Param.ish",
-                       QString("Prob_Param*.ish (Prob_Param*.ish)") + kAllFiles);
-  if (!f) return;
-  WorkingToSession();
-  if (Guard([&] { ReadProblemParams(session_.StringGrid_Prob, session_.NDIM, S(*f)); }))
-    session_.WorkPanels[4] = PanelTextForChosenFile(S(*f), session_.ModelDir);
-  SessionToWorking();
+  ReadParamFile("Prob_Param", 4, [this](const std::string& p) {
+    ReadProblemParams(session_.StringGrid_Prob, session_.NDIM, p);
+  });
 }
 
 void Workbench::SaveProblem() {
-  auto f = AskSaveFile(Q(session_.ModelDir), "Prob_Param.ish", "Prob_Param*.ish (Prob_Param*.ish)",
-                       true);
-  if (!f) return;
-  WorkingToSession();
-  Guard([&] { WriteProblemParams(session_.StringGrid_Prob, session_.NDIM, S(*f)); });
+  SaveParamFile("Prob_Param", [this](const std::string& p) {
+    WriteProblemParams(session_.StringGrid_Prob, session_.NDIM, p);
+  });
 }
 
 void Workbench::ReadGraph() {
-  auto f = AskOpenFile(Q(session_.ModelDir), "Grap_Param.ish",
-                       QString("Grap_Param*.ish (Grap_Param*.ish)") + kAllFiles);
-  if (!f) return;
-  WorkingToSession();
-  if (Guard([&] { ReadGraphParams(session_.Graph, S(*f)); }))
-    session_.WorkPanels[5] = PanelTextForChosenFile(S(*f), session_.ModelDir);
-  SessionToWorking();
+  ReadParamFile("Grap_Param", 5,
+                [this](const std::string& p) { ReadGraphParams(session_.Graph, p); });
 }
 
 void Workbench::SaveGraph() {
-  auto f = AskSaveFile(Q(session_.ModelDir), "Grap_Param.ish", "Grap_Param*.ish (Grap_Param*.ish)",
-                       true);
-  if (!f) return;
-  WorkingToSession();
-  Guard([&] { WriteGraphParams(session_.Graph, S(*f)); });
+  SaveParamFile("Grap_Param",
+                [this](const std::string& p) { WriteGraphParams(session_.Graph, p); });
 }
 
 void Workbench::Run() {

@@ -110,6 +110,11 @@ class Workbench : public QObject, public RunHost {
                                      const QString& filters);
   std::optional<QString> AskSaveFile(const QString& dir, const QString& name,
                                      const QString& filters, bool confirm_overwrite);
+  // Read and Save of a parameter file named stem*.ish in the model directory:
+  // the file dialog, then read (panel shows the chosen file) or write.
+  void ReadParamFile(const QString& stem, int panel,
+                     const std::function<void(const std::string&)>& read);
+  void SaveParamFile(const QString& stem, const std::function<void(const std::string&)>& write);
   // Runs an action that may throw bl::Error, showing the error.
   bool Guard(const std::function<void()>& action);
 

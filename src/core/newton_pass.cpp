@@ -394,7 +394,10 @@ PassOutcome ConvergenceDecision(RunState& s) {
     return PassOutcome::kFinalPass;
   }
   s.KPASS = 1;
-  if (s.ITER <= s.LIM || (s.i1 == 0 && s.ITER < s.LIM0)) return PassOutcome::kPassAgain;
+  // A start point (the run's first point, or the first after a restart) has
+  // no step to halve, so it gets its own limit LIM0; later points get LIM.
+  const bool more_allowed = s.i1 == 0 ? s.ITER < s.LIM0 : s.ITER <= s.LIM;
+  if (more_allowed) return PassOutcome::kPassAgain;
   return PassOutcome::kFailed;
 }
 

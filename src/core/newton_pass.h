@@ -69,8 +69,8 @@ enum class PassOutcome {
 //  - INACC < EXACT and KPASS = 2: accepted (nothing changes);
 //  - otherwise ITER += 1, KTAB := 1, and then
 //    - INACC <= EXACT: KPASS := 2, final pass;
-//    - otherwise KPASS := 1; pass again while ITER <= LIM, or at a start point
-//      (i1 = 0) while ITER < LIM0; else failed.
+//    - otherwise KPASS := 1; at a start point (i1 = 0) pass again while
+//      ITER < LIM0, at later points while ITER <= LIM; else failed.
 PassOutcome ConvergenceDecision(RunState& s);
 
 }  // namespace bl

@@ -360,10 +360,15 @@ TEST(ConvergenceDecision, FollowsTheToleranceAndTheIterationLimits) {
       // Above: pass again while ITER <= LIM; a final pass that grew goes back to KPASS 1.
       {2 * e, e, 2, 2, 3, 7, 1, PassOutcome::kPassAgain, 3, 1, 1},
       {2 * e, e, 1, 3, 3, 7, 1, PassOutcome::kFailed, 4, 1, 1},
-      // At a start point also while ITER < LIM0.
+      // At a start point LIM0 alone decides: while ITER < LIM0.
       {2 * e, e, 1, 5, 3, 7, 0, PassOutcome::kPassAgain, 6, 1, 1},
       {2 * e, e, 1, 6, 3, 7, 0, PassOutcome::kFailed, 7, 1, 1},
-      {2 * e, e, 1, 2, 3, 2, 0, PassOutcome::kPassAgain, 3, 1, 1},
+      // Few passes allowed at a start point, more at later points: LIM does
+      // not extend LIM0, nor LIM0 extend LIM.
+      {2 * e, e, 1, 2, 8, 3, 0, PassOutcome::kFailed, 3, 1, 1},
+      {2 * e, e, 1, 1, 8, 3, 0, PassOutcome::kPassAgain, 2, 1, 1},
+      {2 * e, e, 1, 2, 8, 3, 1, PassOutcome::kPassAgain, 3, 1, 1},
+      {2 * e, e, 1, 7, 3, 20, 1, PassOutcome::kFailed, 8, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("INACC " + std::to_string(c.INACC) + " KPASS " + std::to_string(c.KPASS) +

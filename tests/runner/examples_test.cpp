@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "params/method_params.h"
 #include "params/text_file.h"
 #include "support/test_support.h"
 
@@ -451,6 +452,47 @@ INSTANTIATE_TEST_SUITE_P(Project, ExampleRun, ::testing::ValuesIn(kExamples),
                          [](const ::testing::TestParamInfo<Example>& info) {
                            return std::string(info.param.name);
                          });
+
+// A start point gets LIM0 passes and no more, whatever LIM allows later. At
+// lambda = 1.2 Bratu's start point needs four passes to fall below 1e-8
+// (inaccuracies 0.557, 4.8e-3, 6.4e-7, 1.2e-14): with LIM0 = 3 it fails and
+// the run ends before its first record; with the default LIM0 = 7 it runs.
+TEST(ExampleStartPoint, LIM0AloneLimitsThePassesAtTheStartPoint) {
+  const fs::path source = SourceDir() / "examples" / "project" / "Bratu";
+  TempDir project;
+  const fs::path dir = project.path() / "Bratu";
+  fs::create_directories(dir);
+  for (const auto& e : fs::directory_iterator(source)) {
+    if (e.path().extension() == ".ish") fs::copy_file(e.path(), dir / e.path().filename());
+  }
+  std::string report;
+  ASSERT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
+  const std::string method = (dir / "Meth_Param.ish").string();
+
+  for (const char* lim0 : {"3", "7"}) {
+    SCOPED_TRACE(std::string("LIM0 = ") + lim0);
+    StringGrid grid;
+    SetupMethodGrid(grid);
+    ReadMethodParams(grid, method);
+    grid.Cell(1, kRowQMOD) = "1.2";
+    grid.Cell(1, kRowEXACT) = "1e-8";
+    grid.Cell(1, kRowLIM0) = lim0;
+    grid.Cell(1, kRowLIM) = "8";
+    WriteMethodParams(grid, method);
+
+    const RunResult run = RunModel(dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int records = static_cast<int>(Records(dir / "fTABL_Sol.rsl", "  ISTEP = ").size());
+    if (std::string(lim0) == "3") {
+      EXPECT_EQ(run.notices, (std::vector<std::string>{"notice: iter, abs(H7)<EMIN*H5, end"}));
+      EXPECT_EQ(records, 0);
+    } else {
+      EXPECT_GT(records, 10);
+      ASSERT_FALSE(run.notices.empty());
+      EXPECT_EQ(run.notices.back(), kEndAtRestriction);
+    }
+  }
+}
 
 TEST(ExampleProject, EveryListedModelIsRun) {
   std::vector<std::string> listed;

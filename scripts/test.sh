@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# The sources follow the project's .clang-format.
+git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' |
+  xargs clang-format --dry-run --Werror
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"

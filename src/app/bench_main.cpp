@@ -5,16 +5,18 @@
 // with y_odd = 0 at both ends. By default it is the Object Pascal model
 // bench/coupled_bratu.dpr, compiled with the shipped BAT_DCU/compilSpec.bat
 // and called through the model library like any user's model; with
-// `--builtin` the same equations are C++ functions inside this program. For NDIM = 2, 4, 8 and NDEL = 100, 1000, 10000
-// the program prints the time of one Newton pass, per interval, and the time
-// of the pass's 2*NDEL+1 right-hand-side evaluations alone, measured in the
-// same run on the same state. With `--run MODEL_DIR` it also times a whole
-// headless run (branchline-run MODEL_DIR, e.g. Bratu through its fold).
+// `--builtin` the same equations are C++ functions inside this program. For NDIM = 2, 4, 8 and NDEL
+// = 100, 1000, 10000 the program prints the time of one Newton pass, per interval, and the time of
+// the pass's 2*NDEL+1 right-hand-side evaluations alone, measured in the same run on the same
+// state. With `--run MODEL_DIR` it also times a whole headless run (branchline-run MODEL_DIR, e.g.
+// Bratu through its fold).
 //
 // The last two lines are the summary figures:
 //   linearity: per-interval pass time at NDEL = 10000 over that at NDEL = 100
 //   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000)
 // both for NDIM = 2.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,8 +27,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "common/host.h"
 #include "core/model_calls.h"
@@ -203,7 +203,8 @@ std::filesystem::path PrepareBratuRun() {
   fs::create_directories(dir, ec);
   for (const auto& entry : fs::directory_iterator(example, ec))
     if (entry.path().extension() == ".ish")
-      fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+      fs::copy_file(entry.path(), dir / entry.path().filename(),
+                    fs::copy_options::overwrite_existing, ec);
   if (!CompileInto(dir, example / "Special.dpr")) return {};
   return dir;
 }
@@ -229,10 +230,11 @@ int main(int argc, char** argv) {
   std::filesystem::path model_dir;
   if (!builtin) {
     model_dir = ScratchDir("coupled_bratu");
-    const bool built =
-        CompileInto(model_dir, std::filesystem::path(BL_SOURCE_DIR) / "bench" / "coupled_bratu.dpr");
+    const bool built = CompileInto(
+        model_dir, std::filesystem::path(BL_SOURCE_DIR) / "bench" / "coupled_bratu.dpr");
     if (!built || !lib.Load("coupled_bratu", model_dir.string()).ok) {
-      std::fprintf(stderr, "branchline-bench: the Object Pascal model did not build; using --builtin\n");
+      std::fprintf(stderr,
+                   "branchline-bench: the Object Pascal model did not build; using --builtin\n");
       builtin = true;
     }
   }
@@ -291,8 +293,9 @@ int main(int argc, char** argv) {
       status = std::system(cmd.c_str());
       best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    std::printf("whole run of %s through its fold (branchline-run, best of 5): %.3f s, exit status %d\n",
-                scratch_run.empty() ? run_dir.c_str() : "the Bratu example", best, status);
+    std::printf(
+        "whole run of %s through its fold (branchline-run, best of 5): %.3f s, exit status %d\n",
+        scratch_run.empty() ? run_dir.c_str() : "the Bratu example", best, status);
     if (!scratch_run.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(scratch_run, ec);

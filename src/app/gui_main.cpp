@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ui/workbench.h"
 #include "ui/start_window.h"
+#include "ui/workbench.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -23,8 +23,7 @@ class Host {
   // Confirmation box with Yes and No; true only for Yes.
   virtual bool Confirm(const std::string& question) = 0;
   // Input box; nullopt when cancelled.
-  virtual std::optional<std::string> InputBox(const std::string& caption,
-                                              const std::string& prompt,
+  virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                               const std::string& default_text) = 0;
   // The syntax window showing the compiler's report, modal.
   virtual void ShowSyntaxReport(const std::string& text) = 0;

@@ -108,7 +108,8 @@ inline std::string CompileCreateDir(const std::string& dir) {
 inline std::string CompileDirExists(const std::string& dir) {
   return "4_2) Directory  \"" + dir + "\"  already exists";
 }
-inline constexpr const char* kCatalogueComplemented = "5) File  \"ModelsList.txt\"  is complemented";
+inline constexpr const char* kCatalogueComplemented =
+    "5) File  \"ModelsList.txt\"  is complemented";
 inline constexpr const char* kListUpdated = "6) List  \"ComboBox\"  is updated";
 inline constexpr const char* kSourceCopied = "7_1) File  \"Special.dpr\"  is copied to ModelDir";
 inline constexpr const char* kLibraryCopied = "7_2) File  \"Special.dll\"  is copied to ModelDir";
@@ -125,8 +126,8 @@ inline std::string OutsideAllowedRange(const std::string& name, const std::strin
 inline std::string NotACurrentParameter(int iind, int jind, int ndel, int ndim) {
   return "IIND = " + std::to_string(iind) + ", JIND = " + std::to_string(jind) +
          " do not name a current parameter: allowed are IIND = 1.." + std::to_string(ndel + 1) +
-         " (NDEL+1) with JIND = 1.." + std::to_string(ndim) + " (NDIM), or IIND = " +
-         std::to_string(ndel + 2) + " (NDEL+2) with JIND = 0 for QMOD";
+         " (NDEL+1) with JIND = 1.." + std::to_string(ndim) +
+         " (NDIM), or IIND = " + std::to_string(ndel + 2) + " (NDEL+2) with JIND = 0 for QMOD";
 }
 
 }  // namespace bl::msg

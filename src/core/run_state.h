@@ -22,116 +22,116 @@ struct RunState {
   int N1 = 0;    // NDIM + 1
 
   // --- Method parameters (method table) ---
-  int NDEL = 0;        // number of grid intervals; changed by mesh adaptation
-  int N5 = 0;          // number of nodes, NDEL + 1
-  double QMOD = 0;     // model parameter: start value, then current value of the branch
-  double QSTEP = 0;    // first step when QMOD is the current parameter
-  double DIREC = 0;    // wanted sign of the reference component's change per step
-  int IIND = 0;        // current parameter: node index (NDEL+2 for QMOD)
-  int JIND = 0;        // current parameter: component (0 for QMOD)
-  int IPAR = 0;        // rule for choosing the current parameter
-  double EMIN = 0;     // a step is given up when |H7| < EMIN*H5
-  double ACCEL = 0;    // factor from the last step to the next one
-  double EMAX = 0;     // |H7| is limited to EMAX*H5
-  double EXACT = 0;    // Newton tolerance on INACC
-  int LIM0 = 0;        // Newton iteration limit at a start point
-  int LIM = 0;         // Newton iteration limit at later points
-  int NCOM = 0;        // component on which the mesh is adapted
-  double DMAX = 0;     // largest allowed node distance in mesh adaptation
-  int NSTEP = 0;       // number of steps between mesh adaptations
-  double EX0 = 0;      // threshold of the restart test
-  int NEND = 0;        // step limit; raised by the user at the limit
-  double HDIF = 0;     // first difference step of the numerical derivatives
-  double EXD = 0;      // acceptance tolerance of the numerical derivatives
-  double HMIN = 0;     // smallest difference step
-  int ITABL = 0;       // stride of the printed solution table
-  int BON = 0;         // 0: BOND; otherwise numerical boundary derivatives
-  int JAC = 0;         // 0: JACOB; otherwise numerical Jacobian
-  int INAP = 0;        // kind of initial approximation 0..3
-  int ADF = 0;         // 1: call ADFUN at every accepted point
+  int NDEL = 0;      // number of grid intervals; changed by mesh adaptation
+  int N5 = 0;        // number of nodes, NDEL + 1
+  double QMOD = 0;   // model parameter: start value, then current value of the branch
+  double QSTEP = 0;  // first step when QMOD is the current parameter
+  double DIREC = 0;  // wanted sign of the reference component's change per step
+  int IIND = 0;      // current parameter: node index (NDEL+2 for QMOD)
+  int JIND = 0;      // current parameter: component (0 for QMOD)
+  int IPAR = 0;      // rule for choosing the current parameter
+  double EMIN = 0;   // a step is given up when |H7| < EMIN*H5
+  double ACCEL = 0;  // factor from the last step to the next one
+  double EMAX = 0;   // |H7| is limited to EMAX*H5
+  double EXACT = 0;  // Newton tolerance on INACC
+  int LIM0 = 0;      // Newton iteration limit at a start point
+  int LIM = 0;       // Newton iteration limit at later points
+  int NCOM = 0;      // component on which the mesh is adapted
+  double DMAX = 0;   // largest allowed node distance in mesh adaptation
+  int NSTEP = 0;     // number of steps between mesh adaptations
+  double EX0 = 0;    // threshold of the restart test
+  int NEND = 0;      // step limit; raised by the user at the limit
+  double HDIF = 0;   // first difference step of the numerical derivatives
+  double EXD = 0;    // acceptance tolerance of the numerical derivatives
+  double HMIN = 0;   // smallest difference step
+  int ITABL = 0;     // stride of the printed solution table
+  int BON = 0;       // 0: BOND; otherwise numerical boundary derivatives
+  int JAC = 0;       // 0: JACOB; otherwise numerical Jacobian
+  int INAP = 0;      // kind of initial approximation 0..3
+  int ADF = 0;       // 1: call ADFUN at every accepted point
 
   // --- Problem parameters (problem table), N1 elements each ---
-  FpcVector HV;        // standard step of component j
-  FpcVector YS;        // scale of component j
-  FpcVector HL;        // lower restriction of component j
-  FpcVector HR;        // upper restriction of component j
-  FpcVector HY;        // initial value of component j
-  double HMOD = 0;     // standard step of QMOD
-  double QMODS = 0;    // scale of QMOD
+  FpcVector HV;      // standard step of component j
+  FpcVector YS;      // scale of component j
+  FpcVector HL;      // lower restriction of component j
+  FpcVector HR;      // upper restriction of component j
+  FpcVector HY;      // initial value of component j
+  double HMOD = 0;   // standard step of QMOD
+  double QMODS = 0;  // scale of QMOD
 
   // --- Graph values used by the run (graph fields) ---
-  double XMin = 0, XMax = 0;    // interval ends of the uniform start grid
-  double QMin = 0, QMax = 0;    // allowed range of QMOD
-  double QSolv = 0;             // QMOD value at which solutions are wanted
-  int CurveComponent[6] = {};   // [1..3] columns of V, [4..5] columns of WD; 0 = off
-  double CurveMin[6] = {};      // bottom of curve k's range
-  double CurveMax[6] = {};      // top of curve k's range
-  TArr3I NKC;                   // [1], [2]: component numbers handed to BIFC
-  double BFMin[3] = {};         // bottom of BF1 / BF2 range
-  double BFMax[3] = {};         // top of BF1 / BF2 range
+  double XMin = 0, XMax = 0;   // interval ends of the uniform start grid
+  double QMin = 0, QMax = 0;   // allowed range of QMOD
+  double QSolv = 0;            // QMOD value at which solutions are wanted
+  int CurveComponent[6] = {};  // [1..3] columns of V, [4..5] columns of WD; 0 = off
+  double CurveMin[6] = {};     // bottom of curve k's range
+  double CurveMax[6] = {};     // top of curve k's range
+  TArr3I NKC;                  // [1], [2]: component numbers handed to BIFC
+  double BFMin[3] = {};        // bottom of BF1 / BF2 range
+  double BFMax[3] = {};        // top of BF1 / BF2 range
 
   // --- Diagram scales (computed at run start from the graph values) ---
   int PlotWidth = 423, PlotHeight = 461;  // size of both diagram pictures
   int PlotMidX = 212, PlotMidY = 230;     // half of each, rounded with ties to even
-  double XScale = 0;            // PlotWidth / (XMax - XMin)
-  double CurveScale[6] = {};    // -PlotHeight / (CurveMax[k] - CurveMin[k])
-  double QScale = 0;            // PlotWidth / (QMax - QMin)
-  double BFScale[3] = {};       // -PlotHeight / (BFMax[m] - BFMin[m])
+  double XScale = 0;                      // PlotWidth / (XMax - XMin)
+  double CurveScale[6] = {};              // -PlotHeight / (CurveMax[k] - CurveMin[k])
+  double QScale = 0;                      // PlotWidth / (QMax - QMin)
+  double BFScale[3] = {};                 // -PlotHeight / (BFMax[m] - BFMin[m])
 
   // --- Model interface data ---
-  FpcVector D;         // grid D[1..N5]; the upper part is mesh-adaptation scratch
-  FpcMatrix V;         // solution V[i][j]
-  FpcMatrix G;         // boundary data (BOND or numerical)
-  double DD = 0;       // x at which JACOB is evaluated
-  FpcVector Q;         // JACOB state; Q[2NDIM+1], Q[2NDIM+2] QMOD parts; GAUSS scratch row
-  FpcVector Z;         // argument copy of the numerical derivatives
-  FpcVector O;         // f at (DD, Q, QMOD)
-  FpcVector R;         // df/dQMOD
-  FpcMatrix U;         // df/dy; column NDIM+1 df/dx
-  FpcVector SPar;      // model parameter values 1..NPAR
-  FpcMatrix WD;        // additional functions from ADFUN, per node
-  FpcVector BFX;       // multiplicity-diagram abscissae, index 0..NBIF
-  FpcVector BF1;       // first ordinates
-  FpcVector BF2;       // second ordinates
+  FpcVector D;     // grid D[1..N5]; the upper part is mesh-adaptation scratch
+  FpcMatrix V;     // solution V[i][j]
+  FpcMatrix G;     // boundary data (BOND or numerical)
+  double DD = 0;   // x at which JACOB is evaluated
+  FpcVector Q;     // JACOB state; Q[2NDIM+1], Q[2NDIM+2] QMOD parts; GAUSS scratch row
+  FpcVector Z;     // argument copy of the numerical derivatives
+  FpcVector O;     // f at (DD, Q, QMOD)
+  FpcVector R;     // df/dQMOD
+  FpcMatrix U;     // df/dy; column NDIM+1 df/dx
+  FpcVector SPar;  // model parameter values 1..NPAR
+  FpcMatrix WD;    // additional functions from ADFUN, per node
+  FpcVector BFX;   // multiplicity-diagram abscissae, index 0..NBIF
+  FpcVector BF1;   // first ordinates
+  FpcVector BF2;   // second ordinates
 
   // --- Newton system storage ---
-  FpcMatrix FE;        // [j][1..4]: f left, f right, R left, R right of the interval
-  FpcMatrix JE;        // U at the left node (cols 1..NDIM) and right node
-  FpcMatrix JB;        // interval residual derivative, left and right blocks
-  FpcMatrix BJ;        // interval rows, then the pivot rows of stage k
-  FpcMatrix EF;        // node-N5 coefficients of stage k's pivot rows
-  FpcMatrix AW;        // working matrix of one elimination stage
-  int NELIM = 0;       // GAUSS: number of pivot columns
-  int NROW = 0;        // GAUSS: rows taking part
-  int NCOL = 0;        // GAUSS: last column taking part
-  FpcMatrix RS;        // three stacked blocks of N5 rows: dF/dQMOD, residual/correction, tangent
-  double INACC = 0;    // inaccuracy of the last Newton pass
+  FpcMatrix FE;      // [j][1..4]: f left, f right, R left, R right of the interval
+  FpcMatrix JE;      // U at the left node (cols 1..NDIM) and right node
+  FpcMatrix JB;      // interval residual derivative, left and right blocks
+  FpcMatrix BJ;      // interval rows, then the pivot rows of stage k
+  FpcMatrix EF;      // node-N5 coefficients of stage k's pivot rows
+  FpcMatrix AW;      // working matrix of one elimination stage
+  int NELIM = 0;     // GAUSS: number of pivot columns
+  int NROW = 0;      // GAUSS: rows taking part
+  int NCOL = 0;      // GAUSS: last column taking part
+  FpcMatrix RS;      // three stacked blocks of N5 rows: dF/dQMOD, residual/correction, tangent
+  double INACC = 0;  // inaccuracy of the last Newton pass
 
   // --- Branch history ---
-  FpcMatrix VP;        // rows N5+1..2N5 last accepted point; rows 1..N5 the one before / interpolated
-  FpcMatrix TP;        // tangents, same layout
+  FpcMatrix VP;  // rows N5+1..2N5 last accepted point; rows 1..N5 the one before / interpolated
+  FpcMatrix TP;  // tangents, same layout
   double QMODP = 0, DQP = 0;    // QMOD and its tangent at the last accepted point
   double QMODPP = 0, DQPP = 0;  // the same at the point before (also interpolation output)
-  double TINT = 0;     // interpolation parameter t in [0, 1]
-  double DS = 0;       // change of the current parameter over the step
+  double TINT = 0;              // interpolation parameter t in [0, 1]
+  double DS = 0;                // change of the current parameter over the step
 
   // --- Step control and counters ---
-  double H7 = 0;       // step of the current parameter for the next predictor
-  double H5 = 0;       // standard step of the current parameter
-  double HLAST = 0;    // change of the current parameter over the last step
-  double THETA = 0;    // H7 / HLAST
-  double TSCAL = 0;    // last tangent's entry at the new current parameter
+  double H7 = 0;             // step of the current parameter for the next predictor
+  double H5 = 0;             // standard step of the current parameter
+  double HLAST = 0;          // change of the current parameter over the last step
+  double THETA = 0;          // H7 / HLAST
+  double TSCAL = 0;          // last tangent's entry at the new current parameter
   int IIND0 = 0, JIND0 = 0;  // reference component for DIREC
-  int ISTEP = 0;       // number of recorded points
-  int i1 = 0;          // points accepted since the run start or the last restart
-  int ITER = 0;        // Newton passes made for the current point
-  int KPASS = 1;       // 1: correction only; 2: correction and tangent
-  int NRHS = 0;        // 3 when a node value is current, 2 when QMOD is
-  int KTAB = 1;        // record kind for WriteTableRecord
-  int KADAP = 0;       // equals NSTEP when the mesh is to be adapted before the next pass
-  int IREG = 0;        // 1 when a value lies outside its restrictions
-  int ISOLV = 0;       // number of solutions found at QSolv
-  int IBIF = 0;        // number of switch points found
+  int ISTEP = 0;             // number of recorded points
+  int i1 = 0;                // points accepted since the run start or the last restart
+  int ITER = 0;              // Newton passes made for the current point
+  int KPASS = 1;             // 1: correction only; 2: correction and tangent
+  int NRHS = 0;              // 3 when a node value is current, 2 when QMOD is
+  int KTAB = 1;              // record kind for WriteTableRecord
+  int KADAP = 0;             // equals NSTEP when the mesh is to be adapted before the next pass
+  int IREG = 0;              // 1 when a value lies outside its restrictions
+  int ISOLV = 0;             // number of solutions found at QSolv
+  int IBIF = 0;              // number of switch points found
 };
 
 // Sets N1 and gives every array its size from the dimensions (new elements

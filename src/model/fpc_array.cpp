@@ -37,9 +37,7 @@ std::size_t Length(const void* elements) {
   return elements ? static_cast<std::size_t>(HeaderOf(elements)->high + 1) : 0;
 }
 
-std::intptr_t RefCount(const void* elements) {
-  return elements ? HeaderOf(elements)->refcount : 0;
-}
+std::intptr_t RefCount(const void* elements) { return elements ? HeaderOf(elements)->refcount : 0; }
 }  // namespace fpc
 
 FpcVector& FpcVector::operator=(FpcVector&& o) noexcept {

@@ -50,14 +50,22 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
     bool (*resolve)(void*, ModelLibrary&);
   };
   static const Entry kEntries[] = {
-      {"RENAM", msg::kRenamNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "RENAM", l.RENAM); }},
-      {"BOND", msg::kBondNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "BOND", l.BOND); }},
-      {"LISTB", msg::kListbNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTB", l.LISTB); }},
-      {"JACOB", msg::kJacobNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "JACOB", l.JACOB); }},
-      {"LISTJ", msg::kListjNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTJ", l.LISTJ); }},
-      {"BIFC", msg::kBifcNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "BIFC", l.BIFC); }},
-      {"INAPP", msg::kInappNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "INAPP", l.INAPP); }},
-      {"ADFUN", msg::kAdfunNotFound, [](void* h, ModelLibrary& l) { return ResolveInto(h, "ADFUN", l.ADFUN); }},
+      {"RENAM", msg::kRenamNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "RENAM", l.RENAM); }},
+      {"BOND", msg::kBondNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "BOND", l.BOND); }},
+      {"LISTB", msg::kListbNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTB", l.LISTB); }},
+      {"JACOB", msg::kJacobNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "JACOB", l.JACOB); }},
+      {"LISTJ", msg::kListjNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "LISTJ", l.LISTJ); }},
+      {"BIFC", msg::kBifcNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "BIFC", l.BIFC); }},
+      {"INAPP", msg::kInappNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "INAPP", l.INAPP); }},
+      {"ADFUN", msg::kAdfunNotFound,
+       [](void* h, ModelLibrary& l) { return ResolveInto(h, "ADFUN", l.ADFUN); }},
   };
   for (const Entry& e : kEntries) {
     if (!e.resolve(handle_, *this)) {

@@ -77,7 +77,8 @@ bool ParseReal(std::string_view s, double& out) {
   if (r.ec == std::errc::result_out_of_range) {
     // Too large is not a number we accept; too small reads as 0.
     const auto epos = body.find_first_of("eE");
-    const bool tiny = epos != std::string_view::npos && body.find('-', epos) != std::string_view::npos;
+    const bool tiny =
+        epos != std::string_view::npos && body.find('-', epos) != std::string_view::npos;
     if (!tiny) return false;
     v = 0;
   } else if (r.ec != std::errc()) {

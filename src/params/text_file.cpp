@@ -109,8 +109,7 @@ std::vector<std::string> ReadLines(const std::string& path, TextEncoding* found)
   return SplitLines(bytes);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines,
-                TextEncoding enc) {
+void WriteLines(const std::string& path, const std::vector<std::string>& lines, TextEncoding enc) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw Error(FileErrorText(errno, true));
   bool ok = true;

@@ -144,8 +144,10 @@ QWidget* StartWindow::BuildEquationsTab() {
   cb_Equa->lineEdit()->installEventFilter(this);
   top->addWidget(cb_Equa);
   top->addSpacing(20);
-  ed_NDIM = DimensionField(area, top, "NDIM =", "ed_NDIM", "3", "Number of the differential equations");
-  ed_NPAR = DimensionField(area, top, "NPAR =", "ed_NPAR", "3", "Number of parameters of the model");
+  ed_NDIM =
+      DimensionField(area, top, "NDIM =", "ed_NDIM", "3", "Number of the differential equations");
+  ed_NPAR =
+      DimensionField(area, top, "NPAR =", "ed_NPAR", "3", "Number of parameters of the model");
   ed_NMAX = DimensionField(area, top, "NMAX =", "ed_NMAX", "100",
                            "Maximal number of partitions of interval");
   ed_NBIF = DimensionField(area, top, "NBIF =", "ed_NBIF", "1000",

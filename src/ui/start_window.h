@@ -36,11 +36,11 @@ class StartWindow : public QMainWindow {
   QToolButton* tbb_Equa_Del = nullptr;
   QToolButton* tbb_Equa_Help = nullptr;
   QToolButton* tbb_Equa_Exit = nullptr;
-  QAction* pum_Temp1 = nullptr;      // Read > Template
-  QAction* pum_AllClear = nullptr;   // Clear > All Clear
-  QAction* pum_Dimensions = nullptr; // Save > Dimensions
-  QAction* pum_HelpDelphi = nullptr; // Help > Delphi
-  QAction* pum_HelpProblem = nullptr;// Help > Problem
+  QAction* pum_Temp1 = nullptr;        // Read > Template
+  QAction* pum_AllClear = nullptr;     // Clear > All Clear
+  QAction* pum_Dimensions = nullptr;   // Save > Dimensions
+  QAction* pum_HelpDelphi = nullptr;   // Help > Delphi
+  QAction* pum_HelpProblem = nullptr;  // Help > Problem
   QComboBox* cb_Equa = nullptr;
   QLineEdit* ed_NDIM = nullptr;
   QLineEdit* ed_NPAR = nullptr;

@@ -205,7 +205,8 @@ void Workbench::SessionToStart() {
 }
 
 void Workbench::WorkingToSession() {
-  for (GridTable* g : {working_->StringGrid_Meth, working_->StringGrid_Modl, working_->StringGrid_Prob})
+  for (GridTable* g :
+       {working_->StringGrid_Meth, working_->StringGrid_Modl, working_->StringGrid_Prob})
     g->CommitOpenEditor();
   working_->StringGrid_Meth->StoreTo(session_.StringGrid_Meth);
   working_->StringGrid_Modl->StoreTo(session_.StringGrid_Modl);
@@ -304,8 +305,8 @@ void Workbench::ShowNotice(const std::string& text, bool place_at_run_position) 
 }
 
 bool Workbench::Confirm(const std::string& question) {
-  QMessageBox box(QMessageBox::Question, "Confirm", Q(question),
-                  QMessageBox::Yes | QMessageBox::No, DialogParent());
+  QMessageBox box(QMessageBox::Question, "Confirm", Q(question), QMessageBox::Yes | QMessageBox::No,
+                  DialogParent());
   return box.exec() == QMessageBox::Yes;
 }
 

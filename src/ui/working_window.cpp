@@ -198,20 +198,21 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
     col->addWidget(t);
     return std::pair{panel, col};
   };
-  auto [left, lcol] = make_panel(component, "X", "Components diagrams depending on parameter Q",
-                                 &PaintBox1);
+  auto [left, lcol] =
+      make_panel(component, "X", "Components diagrams depending on parameter Q", &PaintBox1);
   auto [right, rcol] =
       make_panel(multiplicity, "Q", "Diagrams of multiplicity of the solutions", &PaintBox2);
   PaintBox1->setObjectName("PaintBox1");
   PaintBox2->setObjectName("PaintBox2");
 
   static const char* kNames[31] = {
-      nullptr,   "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  nullptr, "NuCo_L1",
+      nullptr,   "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  nullptr,   "NuCo_L1",
       "eMin_L1", "eMax_L1", "NuCo_L2", "eMin_L2", "eMax_L2", "NuCo_L3", "eMin_L3", "eMax_L3",
       nullptr,   "NuCo_L4", "eMin_L4", "eMax_L4", "NuCo_L5", "eMin_L5", "eMax_L5", nullptr,
       "NuCo_P1", "eMin_P1", "eMax_P1", "NuCo_P2", "eMin_P2", "eMax_P2", nullptr};
   for (int i = 1; i <= 30; ++i)
-    if (kNames[i]) graph_field[i] = Field(area, kNames[i], QString(kNames[i]).startsWith("NuCo") ? 60 : 95);
+    if (kNames[i])
+      graph_field[i] = Field(area, kNames[i], QString(kNames[i]).startsWith("NuCo") ? 60 : 95);
 
   auto header = [&](const QString& text) {
     auto* e = Field(area, "", 60);

@@ -1,10 +1,11 @@
 // The shared arrays' memory form and sizes.
+#include "model/fpc_array.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "core/run_state.h"
-#include "model/fpc_array.h"
 
 namespace bl {
 namespace {

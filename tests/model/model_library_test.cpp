@@ -1,5 +1,7 @@
 // Loading model libraries and calling the eight procedures on the run's own
 // arrays: the binary contract between the system and Free Pascal models.
+#include "model/model_library.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,7 +10,6 @@
 #include "common/fp_check.h"
 #include "common/messages.h"
 #include "core/run_state.h"
-#include "model/model_library.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -45,12 +46,12 @@ TEST_F(ProbeModel, AllEightProceduresWorkOnTheRunArrays) {
 
   s.V[N5][2] = -3.25;
   lib.BOND(NDIM, 2 * NDIM, N5, s.V.data(), s.G.ref());
-  EXPECT_EQ(s.G[1][1], 2.5);                       // RENAM kept SPar[1]
-  EXPECT_EQ(s.G[2][1], 4 + 7);                     // Length(SPar) = NPAR+1, plus the mark
-  EXPECT_EQ(s.G[1][2], 10 + 2);                    // Length(V) = NMAX+2
-  EXPECT_EQ(s.G[1][3], NDIM + 1);                  // Length(G) = N1
-  EXPECT_EQ(s.G[1][4], 2 * (NDIM + 1) + 1);        // Length(G[1]) = 2*N1+1
-  EXPECT_EQ(s.G[1][5], -3.25);                     // V[N5][2] read in place
+  EXPECT_EQ(s.G[1][1], 2.5);                 // RENAM kept SPar[1]
+  EXPECT_EQ(s.G[2][1], 4 + 7);               // Length(SPar) = NPAR+1, plus the mark
+  EXPECT_EQ(s.G[1][2], 10 + 2);              // Length(V) = NMAX+2
+  EXPECT_EQ(s.G[1][3], NDIM + 1);            // Length(G) = N1
+  EXPECT_EQ(s.G[1][4], 2 * (NDIM + 1) + 1);  // Length(G[1]) = 2*N1+1
+  EXPECT_EQ(s.G[1][5], -3.25);               // V[N5][2] read in place
   EXPECT_EQ(s.G[1][6], 4 * 100 + N5);
 
   s.Z[1] = 0.5;
@@ -62,9 +63,9 @@ TEST_F(ProbeModel, AllEightProceduresWorkOnTheRunArrays) {
   lib.JACOB(NDIM, 0.25, 1.5, s.Q.data(), s.O.ref(), s.R.ref(), s.U.ref());
   EXPECT_EQ(s.O[1], 1.75);
   EXPECT_EQ(s.O[2], 6.5);
-  EXPECT_EQ(s.R[1], 3 * (NDIM + 1) + 1);           // Length(Q)
-  EXPECT_EQ(s.U[1][1], NDIM + 1);                  // Length(U)
-  EXPECT_EQ(s.U[2][NDIM + 1], NDIM + 2);           // Length(U[2])
+  EXPECT_EQ(s.R[1], 3 * (NDIM + 1) + 1);  // Length(Q)
+  EXPECT_EQ(s.U[1][1], NDIM + 1);         // Length(U)
+  EXPECT_EQ(s.U[2][NDIM + 1], NDIM + 2);  // Length(U[2])
 
   s.Z[3] = 0.125;
   double ff = 0;
@@ -75,8 +76,8 @@ TEST_F(ProbeModel, AllEightProceduresWorkOnTheRunArrays) {
   s.NKC[2] = 4;
   lib.BIFC(5, N5, 0.75, s.V.data(), s.NKC.v, s.BFX.ref(), s.BF1.ref(), s.BF2.ref());
   EXPECT_EQ(s.BFX[6], 0.75);
-  EXPECT_EQ(s.BF1[6], 34);                         // NKC[1] and NKC[2] as typed
-  EXPECT_EQ(s.BF2[6], 0 + 0 + 21);                 // NKC[0] = NKC[3] = 0; Length(BFX) = NBIF+1
+  EXPECT_EQ(s.BF1[6], 34);          // NKC[1] and NKC[2] as typed
+  EXPECT_EQ(s.BF2[6], 0 + 0 + 21);  // NKC[0] = NKC[3] = 0; Length(BFX) = NBIF+1
 
   s.D[1] = 0;
   lib.INAPP(N5, NDIM, 3, s.D.ref(), s.V.ref());
@@ -130,8 +131,8 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
   test::WriteFile(dir.path() / "junk" / "Special.dll", "not a library");
   EXPECT_FALSE(LoadModelLibrary(lib, "junk", (dir.path() / "junk").string(), host));
 
-  ASSERT_TRUE(test::CompileModel(dir.path() / "noinapp",
-                                 ProbeWith("BIFC, INAPP, ADFUN;", "BIFC, ADFUN;")));
+  ASSERT_TRUE(
+      test::CompileModel(dir.path() / "noinapp", ProbeWith("BIFC, INAPP, ADFUN;", "BIFC, ADFUN;")));
   EXPECT_FALSE(LoadModelLibrary(lib, "noinapp", (dir.path() / "noinapp").string(), host));
   EXPECT_TRUE(lib.loaded());
   EXPECT_NE(lib.RENAM, nullptr);
@@ -147,8 +148,10 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
   EXPECT_FALSE(LoadModelLibrary(lib, "lower", (dir.path() / "lower").string(), host));
 
   const std::vector<std::string> expected = {
-      std::string("message: ") + msg::kChooseModel,   std::string("message: ") + msg::kDllNotLoaded,
-      std::string("message: ") + msg::kDllNotLoaded,  std::string("message: ") + msg::kInappNotFound,
+      std::string("message: ") + msg::kChooseModel,
+      std::string("message: ") + msg::kDllNotLoaded,
+      std::string("message: ") + msg::kDllNotLoaded,
+      std::string("message: ") + msg::kInappNotFound,
       std::string("message: ") + msg::kRenamNotFound,
   };
   EXPECT_EQ(host.log, expected);

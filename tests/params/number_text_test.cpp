@@ -1,11 +1,12 @@
 // Number texts and conversions, independent of the locale.
+#include "params/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 
 #include "common/error.h"
-#include "params/number_text.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,6 @@
 // Pascal-style reading primitives, line files and file error texts.
+#include "params/text_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 
 #include "common/error.h"
 #include "common/messages.h"
-#include "params/text_file.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -15,14 +16,14 @@ namespace {
 TEST(TextReader, NumbersSkipBlanksAndLineEndsAndGiveZeroAtTheEnd) {
   auto r = TextReader::FromText("  12 trailing words\r\n\r\n\t-2.5e1\n7");
   EXPECT_EQ(r.ReadInteger(), 12);
-  r.SkipLine();                      // the rest of the line is ignored
-  EXPECT_EQ(r.ReadReal(), -25.0);    // passes over the empty line
+  r.SkipLine();                    // the rest of the line is ignored
+  EXPECT_EQ(r.ReadReal(), -25.0);  // passes over the empty line
   r.SkipLine();
-  EXPECT_EQ(r.ReadReal(), 7.0);      // an integer token is a real too
+  EXPECT_EQ(r.ReadReal(), 7.0);  // an integer token is a real too
   EXPECT_TRUE(r.AtEof());
-  EXPECT_EQ(r.ReadInteger(), 0);     // the end of the file reads as 0
+  EXPECT_EQ(r.ReadInteger(), 0);  // the end of the file reads as 0
   EXPECT_EQ(r.ReadReal(), 0.0);
-  r.SkipLine();                      // harmless at the end
+  r.SkipLine();  // harmless at the end
 }
 
 TEST(TextReader, SkipLineTakesLfAndCrLfButNotALoneCr) {

@@ -18,8 +18,7 @@
 namespace bl::test {
 namespace {
 
-const char* const kTables[] = {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl",
-                               "fTABL_Mul.rsl"};
+const char* const kTables[] = {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"};
 
 // The table without its first line (" --- date --- time --- "), which
 // depends on when and in which locale the run was made.
@@ -53,8 +52,8 @@ TEST_P(ExampleTables, AreTheKeptCopies) {
   ASSERT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
 
   // The run starts in the project directory, where no fTABL.rsl lies.
-  const std::string cmd = "cd '" + project.str() + "' && '" BL_RUNNER "' '" + dir.string() +
-                          "' >/dev/null 2>/dev/null";
+  const std::string cmd =
+      "cd '" + project.str() + "' && '" BL_RUNNER "' '" + dir.string() + "' >/dev/null 2>/dev/null";
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "branchline-run failed on " << name;
 

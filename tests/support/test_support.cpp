@@ -1,7 +1,5 @@
 #include "support/test_support.h"
 
-#include "common/error.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <map>
 #include <random>
 #include <sstream>
+
+#include "common/error.h"
 
 namespace bl::test {
 

@@ -59,10 +59,10 @@ class RecordingHost : public Host {
                                       const std::string& default_text) override;
   void ShowSyntaxReport(const std::string& text) override;
 
-  std::vector<std::string> log;       // "message: ...", "error: ...", "notice: ...", ...
-  std::deque<bool> confirm_answers;   // answers for Confirm, front first
+  std::vector<std::string> log;      // "message: ...", "error: ...", "notice: ...", ...
+  std::deque<bool> confirm_answers;  // answers for Confirm, front first
   std::deque<std::optional<std::string>> input_answers;
-  std::vector<bool> notice_placed;    // place_at_run_position of each notice
+  std::vector<bool> notice_placed;  // place_at_run_position of each notice
 };
 
 // The text of the bl::Error that f throws, or "(no error)".

@@ -31,8 +31,8 @@
 #include "common/host.h"
 #include "core/model_calls.h"
 #include "core/newton_pass.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/runner_host.h"
 
-#include "core/run_state.h"
 #include "params/number_text.h"
 #include "results/draw/diagram_images.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -16,17 +16,18 @@
 #include "authoring/session.h"
 #include "common/error.h"
 #include "core/run_command.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
 #include "params/model_params.h"
 #include "params/number_text.h"
 #include "params/param_grid.h"
+#include "params/parameter_sets.h"
 #include "params/problem_params.h"
 #include "params/run_values.h"
 #include "params/text_file.h"
 #include "results/draw/diagram_images.h"
+#include "state/run_state.h"
 
 namespace fs = std::filesystem;
 
@@ -135,18 +136,18 @@ const char* GraphFieldName(int line) {
 void DryRun(const bl::Session& ses, const bl::RunState& s) {
   std::printf("model %s in %s: NDIM = %d, NPAR = %d, NMAX = %d, NBIF = %d\n\n",
               ses.ModelName.c_str(), ses.ModelDir.c_str(), s.NDIM, s.NPAR, s.NMAX, s.NBIF);
-  PrintGrid("Method Parameters", ses.StringGrid_Meth);
-  PrintGrid("Model Parameters", ses.StringGrid_Modl);
-  PrintGrid("Problem Parameters", ses.StringGrid_Prob);
+  PrintGrid("Method Parameters", ses.Params.method);
+  PrintGrid("Model Parameters", ses.Params.model);
+  PrintGrid("Problem Parameters", ses.Params.problem);
   std::printf("Graph Parameters\n");
   for (int line = 1; line <= 30; ++line) {
     if (!bl::IsGraphFieldLine(line)) continue;
-    std::printf("  %-8s %s\n", GraphFieldName(line), ses.Graph.line[line].c_str());
+    std::printf("  %-8s %s\n", GraphFieldName(line), ses.Params.graph.line[line].c_str());
   }
   std::printf("\nRun values\n");
 
   bl::MethodValues m;
-  bl::ConvertMethodParams(ses.StringGrid_Meth, m);
+  bl::ConvertMethodParams(ses.Params.method, m);
   std::printf(
       "  NDEL = %d  QMOD = %s  QSTEP = %s  DIREC = %s  IIND = %d  JIND = %d  IPAR = %d\n"
       "  EMIN = %s  ACCEL = %s  EMAX = %s  EXACT = %s  LIM0 = %d  LIM = %d  NCOM = %d\n"
@@ -160,11 +161,11 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
   bl::ValidateMethodValues(m, s.NDIM, s.NMAX);
 
   std::vector<double> spar;
-  bl::ConvertModelParams(ses.StringGrid_Modl, s.NPAR, spar);
+  bl::ConvertModelParams(ses.Params.model, s.NPAR, spar);
   for (int r = 1; r <= s.NPAR; ++r) std::printf("  SPar[%d] = %s\n", r, Shortest(spar[r]).c_str());
 
   bl::ProblemValues p;
-  bl::ConvertProblemParams(ses.StringGrid_Prob, s.NDIM, p);
+  bl::ConvertProblemParams(ses.Params.problem, s.NDIM, p);
   for (int j = 1; j <= s.NDIM; ++j) {
     std::printf("  J = %d: HV = %s  YS = %s  HL = %s  HR = %s  HY = %s\n", j,
                 Shortest(p.HV[j]).c_str(), Shortest(p.YS[j]).c_str(), Shortest(p.HL[j]).c_str(),
@@ -173,7 +174,7 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
   std::printf("  HMOD = %s  QMODS = %s\n", Shortest(p.HMOD).c_str(), Shortest(p.QMODS).c_str());
 
   bl::GraphValues g;
-  bl::ConvertGraphParams(ses.Graph, g);
+  bl::ConvertGraphParams(ses.Params.graph, g);
   std::printf("  XMin = %s  XMax = %s  QMin = %s  QMax = %s  QSolv = %s\n",
               Shortest(g.XMin).c_str(), Shortest(g.XMax).c_str(), Shortest(g.QMin).c_str(),
               Shortest(g.QMax).c_str(), Shortest(g.QSolv).c_str());
@@ -216,13 +217,7 @@ void LoadParameterSets(bl::Session& ses, const bl::RunState& s) {
     ses.Memo_Equa = bl::ReadLines(source.string());
     bl::Par_Nam_Save(ses);
   }
-  bl::SetupMethodGrid(ses.StringGrid_Meth);
-  bl::LoadMethodParams(ses.StringGrid_Meth, dir);
-  bl::SetupModelGrid(ses.StringGrid_Modl, s.NPAR, ses.ParamNames);
-  bl::LoadModelParams(ses.StringGrid_Modl, s.NPAR, dir);
-  bl::SetupProblemGrid(ses.StringGrid_Prob, s.NDIM);
-  bl::LoadProblemParams(ses.StringGrid_Prob, s.NDIM, dir);
-  bl::LoadGraphParams(ses.Graph, dir);
+  bl::LoadParameterSets(ses.Params, dir, s.NDIM, s.NPAR, ses.ParamNames);
 }
 
 bool SavePng(const QImage& image, const std::string& path) {
@@ -269,10 +264,7 @@ int Run(const Options& o) {
   bl::RunInputs in;
   in.model_name = ses.ModelName;
   in.model_dir = ses.ModelDir;
-  in.method = &ses.StringGrid_Meth;
-  in.model = &ses.StringGrid_Modl;
-  in.problem = &ses.StringGrid_Prob;
-  in.graph = &ses.Graph;
+  in.sets = &ses.Params;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
 
   bool pictures_ok = true;

@@ -100,14 +100,14 @@ SelectOutcome SelectModel(Session& s, const std::string& entry, Host& host) {
       s.EquationsCopy = std::move(lines);
       s.SourceEncoding = enc;
 
-      SetupMethodGrid(s.StringGrid_Meth);
-      s.WorkPanels[2] = LoadMethodParams(s.StringGrid_Meth, s.ModelDir);
+      SetupMethodGrid(s.Params.method);
+      s.WorkPanels[2] = LoadMethodParams(s.Params.method, s.ModelDir);
       Par_Nam_Save(s);
-      SetupModelGrid(s.StringGrid_Modl, s.NPAR, s.ParamNames);
-      s.WorkPanels[3] = LoadModelParams(s.StringGrid_Modl, s.NPAR, s.ModelDir);
-      SetupProblemGrid(s.StringGrid_Prob, s.NDIM);
-      s.WorkPanels[4] = LoadProblemParams(s.StringGrid_Prob, s.NDIM, s.ModelDir);
-      s.WorkPanels[5] = LoadGraphParams(s.Graph, s.ModelDir);
+      SetupModelGrid(s.Params.model, s.NPAR, s.ParamNames);
+      s.WorkPanels[3] = LoadModelParams(s.Params.model, s.NPAR, s.ModelDir);
+      SetupProblemGrid(s.Params.problem, s.NDIM);
+      s.WorkPanels[4] = LoadProblemParams(s.Params.problem, s.NDIM, s.ModelDir);
+      s.WorkPanels[5] = LoadGraphParams(s.Params.graph, s.ModelDir);
       out.clear_diagrams = true;
       out.clear_results = true;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "params/param_grid.h"
+#include "params/parameter_sets.h"
 #include "params/text_file.h"
 
 namespace bl {
@@ -54,10 +55,7 @@ struct Session {
   TextEncoding SourceEncoding = TextEncoding::kUtf8;  // encoding Memo_Equa was read in
 
   // --- Parameter tables of the working window ---
-  StringGrid StringGrid_Meth;
-  StringGrid StringGrid_Modl;
-  StringGrid StringGrid_Prob;
-  GraphFields Graph;
+  ParameterSets Params;
 
   // --- Status bars and buttons ---
   StatusPanels StartPanels;

@@ -6,12 +6,12 @@
 #include "core/newton_pass.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
-#include "core/run_state.h"
 #include "core/special_points.h"
 #include "core/step_control.h"
 #include "core/table_records.h"
 #include "model/model_library.h"
 #include "results/result_tables.h"
+#include "state/run_state.h"
 
 namespace bl {
 

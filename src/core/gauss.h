@@ -2,7 +2,7 @@
 // one elimination stage of the Newton corrector.
 #pragma once
 
-#include "core/run_state.h"
+#include "state/run_state.h"
 
 namespace bl {
 

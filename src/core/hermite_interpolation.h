@@ -2,7 +2,7 @@
 // (t = 0) and the new point (t = 1), in the current parameter s of the step.
 #pragma once
 
-#include "core/run_state.h"
+#include "state/run_state.h"
 
 namespace bl {
 

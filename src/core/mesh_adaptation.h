@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/host.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
+#include "state/run_state.h"
 
 namespace bl {
 

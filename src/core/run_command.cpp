@@ -9,12 +9,12 @@
 #include "core/continuation_driver.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
 #include "params/run_values.h"
-#include "results/diagram_scales.h"
 #include "results/initial_table.h"
 #include "results/result_tables.h"
+#include "state/diagram_scales.h"
+#include "state/run_state.h"
 
 namespace bl {
 
@@ -165,7 +165,7 @@ bool StartValuesOutside(RunState& s, RunHost& host) {
 
 bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in) {
   MethodValues method;
-  ConvertMethodParams(*in.method, method);
+  ConvertMethodParams(in.sets->method, method);
   TakeMethodValues(s, method);
   ValidateMethodValues(method, s.NDIM, s.NMAX);
   if (NendExceedsNbif(s)) {
@@ -173,9 +173,9 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
     return false;
   }
   ResetCounters(s);
-  TakeModelParams(s, lib, *in.model);
-  TakeProblemValues(s, *in.problem);
-  TakeGraphValues(s, *in.graph);
+  TakeModelParams(s, lib, in.sets->model);
+  TakeProblemValues(s, in.sets->problem);
+  TakeGraphValues(s, in.sets->graph);
   LayStartGrid(s);
   BuildInitialApproximation(s, lib, in.initial_table_path);
   ClearFpFlags();

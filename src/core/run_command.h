@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "params/param_grid.h"
+#include "params/parameter_sets.h"
 
 namespace bl {
 
@@ -19,10 +19,7 @@ struct RunState;
 // resolved against the process's current directory).
 struct RunInputs {
   std::string model_name, model_dir;
-  const StringGrid* method = nullptr;
-  const StringGrid* model = nullptr;
-  const StringGrid* problem = nullptr;
-  const GraphFields* graph = nullptr;
+  const ParameterSets* sets = nullptr;
   std::string initial_table_path = "fTABL.rsl";
 };
 

@@ -5,8 +5,8 @@
 
 #include "common/host.h"
 #include "common/messages.h"
-#include "core/run_state.h"
 #include "params/number_text.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -3,9 +3,9 @@
 #include "common/fp_check.h"
 #include "core/hermite_interpolation.h"
 #include "core/run_host.h"
-#include "core/run_state.h"
 #include "core/step_control.h"
 #include "core/table_records.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/fp_check.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -2,8 +2,8 @@
 
 #include "common/messages.h"
 #include "core/run_host.h"
-#include "core/run_state.h"
 #include "results/result_tables.h"
+#include "state/run_state.h"
 
 namespace bl {
 

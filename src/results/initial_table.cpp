@@ -1,7 +1,7 @@
 #include "results/initial_table.h"
 
-#include "core/run_state.h"
 #include "params/text_file.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -7,9 +7,9 @@
 
 #include "common/error.h"
 #include "common/messages.h"
-#include "core/run_state.h"
 #include "params/number_text.h"
 #include "params/text_file.h"
+#include "state/run_state.h"
 
 namespace bl {
 

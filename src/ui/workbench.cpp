@@ -28,8 +28,9 @@
 #include "params/model_params.h"
 #include "params/number_text.h"
 #include "params/problem_params.h"
-#include "results/diagram_scales.h"
+#include "results/run_readouts.h"
 #include "results/table_viewer.h"
+#include "state/diagram_scales.h"
 #include "ui/notice_window.h"
 #include "ui/start_window.h"
 #include "ui/syntax_window.h"
@@ -208,19 +209,21 @@ void Workbench::WorkingToSession() {
   for (GridTable* g :
        {working_->StringGrid_Meth, working_->StringGrid_Modl, working_->StringGrid_Prob})
     g->CommitOpenEditor();
-  working_->StringGrid_Meth->StoreTo(session_.StringGrid_Meth);
-  working_->StringGrid_Modl->StoreTo(session_.StringGrid_Modl);
-  working_->StringGrid_Prob->StoreTo(session_.StringGrid_Prob);
+  working_->StringGrid_Meth->StoreTo(session_.Params.method);
+  working_->StringGrid_Modl->StoreTo(session_.Params.model);
+  working_->StringGrid_Prob->StoreTo(session_.Params.problem);
   for (int i = 1; i <= 30; ++i)
-    if (working_->graph_field[i]) session_.Graph.line[i] = S(working_->graph_field[i]->text());
+    if (working_->graph_field[i])
+      session_.Params.graph.line[i] = S(working_->graph_field[i]->text());
 }
 
 void Workbench::SessionToWorking() {
-  working_->StringGrid_Meth->LoadFrom(session_.StringGrid_Meth);
-  working_->StringGrid_Modl->LoadFrom(session_.StringGrid_Modl);
-  working_->StringGrid_Prob->LoadFrom(session_.StringGrid_Prob);
+  working_->StringGrid_Meth->LoadFrom(session_.Params.method);
+  working_->StringGrid_Modl->LoadFrom(session_.Params.model);
+  working_->StringGrid_Prob->LoadFrom(session_.Params.problem);
   for (int i = 1; i <= 30; ++i)
-    if (working_->graph_field[i]) working_->graph_field[i]->setText(Q(session_.Graph.line[i]));
+    if (working_->graph_field[i])
+      working_->graph_field[i]->setText(Q(session_.Params.graph.line[i]));
   SetEditorText(working_->Memo_Work, session_.EquationsCopy);
   for (int i = 0; i < 8; ++i) working_->status->Set(i, Q(session_.WorkPanels[i]));
   working_->tbb_Calc_Run->setEnabled(session_.RunEnabled && !running_);
@@ -524,46 +527,46 @@ void Workbench::SaveParamFile(const QString& stem,
 
 void Workbench::ReadMethod() {
   ReadParamFile("Meth_Param", 2,
-                [this](const std::string& p) { ReadMethodParams(session_.StringGrid_Meth, p); });
+                [this](const std::string& p) { ReadMethodParams(session_.Params.method, p); });
 }
 
 void Workbench::SaveMethod() {
   SaveParamFile("Meth_Param",
-                [this](const std::string& p) { WriteMethodParams(session_.StringGrid_Meth, p); });
+                [this](const std::string& p) { WriteMethodParams(session_.Params.method, p); });
 }
 
 void Workbench::ReadModel() {
   ReadParamFile("Modl_Param", 3, [this](const std::string& p) {
-    ReadModelParams(session_.StringGrid_Modl, session_.NPAR, p);
+    ReadModelParams(session_.Params.model, session_.NPAR, p);
   });
 }
 
 void Workbench::SaveModel() {
   SaveParamFile("Modl_Param", [this](const std::string& p) {
-    WriteModelParams(session_.StringGrid_Modl, session_.NPAR, p);
+    WriteModelParams(session_.Params.model, session_.NPAR, p);
   });
 }
 
 void Workbench::ReadProblem() {
   ReadParamFile("Prob_Param", 4, [this](const std::string& p) {
-    ReadProblemParams(session_.StringGrid_Prob, session_.NDIM, p);
+    ReadProblemParams(session_.Params.problem, session_.NDIM, p);
   });
 }
 
 void Workbench::SaveProblem() {
   SaveParamFile("Prob_Param", [this](const std::string& p) {
-    WriteProblemParams(session_.StringGrid_Prob, session_.NDIM, p);
+    WriteProblemParams(session_.Params.problem, session_.NDIM, p);
   });
 }
 
 void Workbench::ReadGraph() {
   ReadParamFile("Grap_Param", 5,
-                [this](const std::string& p) { ReadGraphParams(session_.Graph, p); });
+                [this](const std::string& p) { ReadGraphParams(session_.Params.graph, p); });
 }
 
 void Workbench::SaveGraph() {
   SaveParamFile("Grap_Param",
-                [this](const std::string& p) { WriteGraphParams(session_.Graph, p); });
+                [this](const std::string& p) { WriteGraphParams(session_.Params.graph, p); });
 }
 
 void Workbench::Run() {
@@ -572,10 +575,7 @@ void Workbench::Run() {
   RunInputs in;
   in.model_name = session_.ModelName;
   in.model_dir = session_.ModelDir;
-  in.method = &session_.StringGrid_Meth;
-  in.model = &session_.StringGrid_Modl;
-  in.problem = &session_.StringGrid_Prob;
-  in.graph = &session_.Graph;
+  in.sets = &session_.Params;
   running_ = true;
   working_->tbb_Calc_Run->setEnabled(false);
   RunCommand(run_, library_, *this, in);

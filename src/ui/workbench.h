@@ -15,9 +15,9 @@
 
 #include "authoring/session.h"
 #include "core/run_host.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
 #include "results/draw/diagram_images.h"
+#include "state/run_state.h"
 
 namespace bl::ui {
 

@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "results/diagram_scales.h"
 #include "results/draw/diagram_images.h"
+#include "state/diagram_scales.h"
 
 namespace bl::ui {
 

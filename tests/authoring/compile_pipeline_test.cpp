@@ -118,11 +118,11 @@ TEST_F(PipelineTest, AuthoringRoundTrip) {
   EXPECT_EQ(w.Memo_Equa, s.Memo_Equa);
   EXPECT_EQ(w.EquationsCopy, s.Memo_Equa);
   EXPECT_EQ(w.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
-  ASSERT_EQ(w.StringGrid_Modl.rows(), 4);
-  EXPECT_EQ(w.StringGrid_Modl.Cell(0, 1), "Alpha");
-  EXPECT_EQ(w.StringGrid_Modl.Cell(1, 1), "1.00000E+00");
-  EXPECT_EQ(w.StringGrid_Meth.rows(), 33);
-  EXPECT_EQ(w.StringGrid_Prob.rows(), 6);
+  ASSERT_EQ(w.Params.model.rows(), 4);
+  EXPECT_EQ(w.Params.model.Cell(0, 1), "Alpha");
+  EXPECT_EQ(w.Params.model.Cell(1, 1), "1.00000E+00");
+  EXPECT_EQ(w.Params.method.rows(), 33);
+  EXPECT_EQ(w.Params.problem.rows(), 6);
   EXPECT_EQ(w.WorkPanels[2], "Meth_Param_Dflt");
   EXPECT_EQ(w.WorkPanels[3], "Modl_Param_Dflt");
   EXPECT_EQ(w.WorkPanels[4], "Prob_Param_Dflt");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run_host.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl::test {

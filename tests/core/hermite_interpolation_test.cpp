@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/error.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

@@ -13,8 +13,8 @@
 
 #include "common/error.h"
 #include "common/messages.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

@@ -10,8 +10,8 @@
 
 #include "common/messages.h"
 #include "core/model_calls.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

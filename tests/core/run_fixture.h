@@ -11,7 +11,6 @@
 
 #include "core/driver_test_host.h"
 #include "core/run_command.h"
-#include "core/run_state.h"
 #include "model/model_library.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
@@ -19,6 +18,7 @@
 #include "params/number_text.h"
 #include "params/problem_params.h"
 #include "params/text_file.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl::test {
@@ -34,29 +34,26 @@ class ModelRun {
     dir_ = tmp_.path() / fixture;
     InstallFixtureModel(fixture, dir_);
     AllocateRunArrays(*state_, ndim, npar, nmax, nbif);
-    SetupMethodGrid(method);
-    ReadMethodParams(method, "Dflt");
+    SetupMethodGrid(sets.method);
+    ReadMethodParams(sets.method, "Dflt");
     std::vector<std::string> names(npar + 1, "P");
-    SetupModelGrid(model, npar, names);
-    ReadModelParams(model, npar, "Dflt");
-    SetupProblemGrid(problem, ndim);
-    ReadProblemParams(problem, ndim, "Dflt");
-    ReadGraphParams(graph, "Dflt");
+    SetupModelGrid(sets.model, npar, names);
+    ReadModelParams(sets.model, npar, "Dflt");
+    SetupProblemGrid(sets.problem, ndim);
+    ReadProblemParams(sets.problem, ndim, "Dflt");
+    ReadGraphParams(sets.graph, "Dflt");
   }
 
-  void Method(int row, const std::string& text) { method.Cell(1, row) = text; }
+  void Method(int row, const std::string& text) { sets.method.Cell(1, row) = text; }
   // Column kColHV.. of component j (grid row j + 1); j = NDIM + 1 is the QMOD row.
-  void Problem(int col, int j, const std::string& text) { problem.Cell(col, j + 1) = text; }
-  void Graph(int line, const std::string& text) { graph.line[line] = text; }
+  void Problem(int col, int j, const std::string& text) { sets.problem.Cell(col, j + 1) = text; }
+  void Graph(int line, const std::string& text) { sets.graph.line[line] = text; }
 
   RunEnd Run() {
     RunInputs in;
     in.model_name = dir_.filename().string();
     in.model_dir = dir_.string();
-    in.method = &method;
-    in.model = &model;
-    in.problem = &problem;
-    in.graph = &graph;
+    in.sets = &sets;
     in.initial_table_path = initial_table_path;
     return RunCommand(*state_, lib_, host, in);
   }
@@ -86,8 +83,7 @@ class ModelRun {
   RunState& state() { return *state_; }
   const fs::path& dir() const { return dir_; }
 
-  StringGrid method, model, problem;
-  GraphFields graph;
+  ParameterSets sets;
   std::string initial_table_path = "fTABL.rsl";
   DriverTestHost host;
 
@@ -142,7 +138,7 @@ inline void SetUpFold(ModelRun& r) {
   r.Method(kRowNEND, "100");
   r.Method(kRowITABL, "1");
   r.Method(kRowADF, "1");
-  r.model.Cell(1, 1) = "-1";
+  r.sets.model.Cell(1, 1) = "-1";
   for (int col : {kColHV, kColHY}) r.Problem(col, 1, col == kColHV ? "0.05" : "1");
   r.Problem(kColHV, 2, "0.05");
   r.Graph(kLineQMin, "-2");

@@ -265,7 +265,7 @@ TEST(Restart, ReferenceAtTheRightEndFollowsTheEndWhenTheMeshGrows) {
   r.Method(kRowNSTEP, "2");
   r.Method(kRowDMAX, "0.1");
   r.Method(kRowNEND, "40");
-  r.model.Cell(1, 1) = "0";
+  r.sets.model.Cell(1, 1) = "0";
   r.Problem(kColHV, 3, "0.1");
   r.Graph(kLineQMax, "4");
   r.Graph(kCurveLine[3], "0");
@@ -412,7 +412,7 @@ TEST(BratuRun, FoldAndTwoSolutionsMatchTheAnalyticBranches) {
     r.Method(kRowITABL, "10");
     r.Method(kRowBON, numerical);
     r.Method(kRowJAC, numerical);
-    r.model.Cell(1, 1) = "0";
+    r.sets.model.Cell(1, 1) = "0";
     r.Problem(kColHV, 1, "0.1");
     r.Problem(kColHV, 2, "0.1");
     r.Problem(kColHV, 3, "0.1");  // HMOD

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 
 namespace bl {
 namespace {

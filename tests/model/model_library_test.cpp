@@ -9,7 +9,7 @@
 #include "common/error.h"
 #include "common/fp_check.h"
 #include "common/messages.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

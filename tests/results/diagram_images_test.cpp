@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/run_state.h"
-#include "results/diagram_scales.h"
+#include "state/diagram_scales.h"
+#include "state/run_state.h"
 
 namespace bl {
 namespace {

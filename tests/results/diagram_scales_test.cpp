@@ -1,4 +1,4 @@
-#include "results/diagram_scales.h"
+#include "state/diagram_scales.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 
 #include "common/error.h"
 #include "common/fp_check.h"
-#include "core/run_state.h"
+#include "results/run_readouts.h"
+#include "state/run_state.h"
 
 namespace bl {
 namespace {

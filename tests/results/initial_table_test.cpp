@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "core/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace bl {

@@ -16,8 +16,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/run_state.h"
 #include "results/draw/diagram_images.h"
+#include "state/run_state.h"
 #include "ui/start_window.h"
 #include "ui/working_window.h"
 #include "ui_driver.h"

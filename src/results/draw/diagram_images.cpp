@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/run_state.h"
-#include "results/diagram_scales.h"
+#include "state/diagram_scales.h"
+#include "state/run_state.h"
 
 namespace bl {
 

@@ -1,10 +1,8 @@
-// Diagram geometry shared by both diagrams and the run read-outs: the size of
-// the pictures, the rounding of plot coordinates to pixels, the scale factors
-// computed at run start, and the texts of the four read-out fields. No
-// drawing here (that needs QtGui, see draw/diagram_images.h).
+// Diagram geometry shared by both diagrams: the size of the pictures, the
+// rounding of plot coordinates to pixels and the scale factors computed into
+// the run state at run start. No drawing here (that needs QtGui, see
+// results/draw/diagram_images.h).
 #pragma once
-
-#include <string>
 
 namespace bl {
 
@@ -38,14 +36,5 @@ double PixelRoundWide(double v);
 // the caller tests the floating-point flags afterwards. Scales of switched-off
 // curves keep their previous values.
 void ComputeDiagramScales(RunState& s);
-
-// The four read-out texts of a run.
-struct RunReadouts {
-  std::string qmod;   // QMOD, 3 significant digits: "2.50E-02"
-  std::string step;   // ISTEP in decimal
-  std::string index;  // "IIND, JIND": "12, 0"
-  std::string inacc;  // INACC, as qmod
-};
-RunReadouts MakeRunReadouts(const RunState& s);
 
 }  // namespace bl

@@ -1,9 +1,8 @@
-#include "results/diagram_scales.h"
+#include "state/diagram_scales.h"
 
 #include <cmath>
 
-#include "core/run_state.h"
-#include "params/number_text.h"
+#include "state/run_state.h"
 
 namespace bl {
 
@@ -33,15 +32,6 @@ void ComputeDiagramScales(RunState& s) {
   s.QScale = width / (s.QMax - s.QMin);
   s.BFScale[1] = -height / (s.BFMax[1] - s.BFMin[1]);
   if (s.NKC[2] != 0) s.BFScale[2] = -height / (s.BFMax[2] - s.BFMin[2]);
-}
-
-RunReadouts MakeRunReadouts(const RunState& s) {
-  RunReadouts r;
-  r.qmod = FormatE(s.QMOD, 3);
-  r.step = std::to_string(s.ISTEP);
-  r.index = std::to_string(s.IIND) + ", " + std::to_string(s.JIND);
-  r.inacc = FormatE(s.INACC, 3);
-  return r;
 }
 
 }  // namespace bl

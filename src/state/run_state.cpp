@@ -1,4 +1,4 @@
-#include "core/run_state.h"
+#include "state/run_state.h"
 
 #include <cstddef>
 

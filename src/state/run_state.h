@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/fpc_array.h"
+#include "state/diagram_scales.h"
 
 namespace bl {
 
@@ -71,12 +72,12 @@ struct RunState {
   double BFMax[3] = {};        // top of BF1 / BF2 range
 
   // --- Diagram scales (computed at run start from the graph values) ---
-  int PlotWidth = 423, PlotHeight = 461;  // size of both diagram pictures
-  int PlotMidX = 212, PlotMidY = 230;     // half of each, rounded with ties to even
-  double XScale = 0;                      // PlotWidth / (XMax - XMin)
-  double CurveScale[6] = {};              // -PlotHeight / (CurveMax[k] - CurveMin[k])
-  double QScale = 0;                      // PlotWidth / (QMax - QMin)
-  double BFScale[3] = {};                 // -PlotHeight / (BFMax[m] - BFMin[m])
+  int PlotWidth = kPlotWidth, PlotHeight = kPlotHeight;  // size of both diagram pictures
+  int PlotMidX = kPlotMidX, PlotMidY = kPlotMidY;        // half of each, ties to even
+  double XScale = 0;                                     // PlotWidth / (XMax - XMin)
+  double CurveScale[6] = {};  // -PlotHeight / (CurveMax[k] - CurveMin[k])
+  double QScale = 0;          // PlotWidth / (QMax - QMin)
+  double BFScale[3] = {};     // -PlotHeight / (BFMax[m] - BFMin[m])
 
   // --- Model interface data ---
   FpcVector D;     // grid D[1..N5]; the upper part is mesh-adaptation scratch

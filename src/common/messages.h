@@ -22,6 +22,12 @@ inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kInvalidNumericInput = "Invalid numeric input";
 inline std::string IoError(int code) { return "I/O error " + std::to_string(code); }
+inline std::string InitialTableNotAGrid(const std::string& path, int node, const std::string& x,
+                                        const std::string& x_before) {
+  return path + ": node " + std::to_string(node) + " at x = " + x + " does not lie beyond node " +
+         std::to_string(node - 1) + " at x = " + x_before +
+         "; the nodes of an initial table must increase strictly";
+}
 inline std::string CannotOpenFile(const std::string& path, const std::string& reason) {
   return "Cannot open file \"" + path + "\". " + reason;
 }

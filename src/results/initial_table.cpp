@@ -1,5 +1,8 @@
 #include "results/initial_table.h"
 
+#include "common/error.h"
+#include "common/messages.h"
+#include "params/number_text.h"
 #include "params/text_file.h"
 #include "state/run_state.h"
 
@@ -11,6 +14,13 @@ void ReadInitialTable(RunState& s, const std::string& path) {
   for (int i = 1; i <= s.N5; ++i) {
     s.D[i] = in.ReadReal();
     for (int j = 1; j <= s.NDIM; ++j) s.V[i][j] = in.ReadReal();
+  }
+  // A grid whose nodes do not increase has intervals of zero or negative
+  // length: the run would write records on it before the Newton pass fails.
+  for (int i = 2; i <= s.N5; ++i) {
+    if (!(s.D[i] > s.D[i - 1])) {
+      throw Error(msg::InitialTableNotAGrid(path, i, ExpText(s.D[i]), ExpText(s.D[i - 1])));
+    }
   }
 }
 

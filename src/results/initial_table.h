@@ -14,7 +14,9 @@ struct RunState;
 // Fills D[1..N5] and V[1..N5][1..NDIM] from the table at path (N5 and NDIM
 // as set in s). Throws Error("File not found") when the file is missing and
 // Error("Invalid numeric input") for a token that is not a number; values
-// read before such a token stay in s.
+// read before such a token stay in s. A table whose nodes D[1..N5] do not
+// increase strictly is refused after reading, naming the file and the first
+// node out of order.
 void ReadInitialTable(RunState& s, const std::string& path);
 
 }  // namespace bl

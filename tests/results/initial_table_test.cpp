@@ -44,11 +44,12 @@ TEST_F(InitialTableTest, ReadsNodesAfterTheSkippedFirstLine) {
 }
 
 TEST_F(InitialTableTest, MissingTrailingNumbersReadAsZero) {
-  ReadInitialTable(s, Write("head\n0 1 2\n0.5"));
+  ReadInitialTable(s, Write("head\n0 1 2\n0.5 7 8\n1"));
   EXPECT_EQ(s.D[2], 0.5);
-  EXPECT_EQ(s.V[2][1], 0);
-  EXPECT_EQ(s.V[2][2], 0);
-  EXPECT_EQ(s.D[3], 0);
+  EXPECT_EQ(s.V[2][1], 7);
+  EXPECT_EQ(s.V[2][2], 8);
+  EXPECT_EQ(s.D[3], 1);
+  EXPECT_EQ(s.V[3][1], 0);
   EXPECT_EQ(s.V[3][2], 0);
 }
 
@@ -57,9 +58,14 @@ TEST_F(InitialTableTest, Failures) {
     const char* content;  // nullptr: no file
     const char* text;
   };
-  const Case cases[] = {{nullptr, "File not found"},
-                        {"head\n0 1,5 2\n", "Invalid numeric input"},
-                        {"head\n0 1 2 x\n", "Invalid numeric input"}};
+  const Case cases[] = {
+      {nullptr, "File not found"},
+      {"head\n0 1,5 2\n", "Invalid numeric input"},
+      {"head\n0 1 2 x\n", "Invalid numeric input"},
+      // Nodes that do not increase strictly: the first one out of order.
+      {"head\n0 1 2\n0.5", "node 3 at x = 0.00000E+00 does not lie beyond node 2"},
+      {"head\n0 1 2\n0.5 1 2\n0.5 1 2\n", "node 3 at x = 5.00000E-01"},
+      {"head\n0.5 1 2\n0 1 2\n1 1 2\n", "node 2 at x = 0.00000E+00"}};
   for (const Case& c : cases) {
     const std::string path =
         c.content ? Write(c.content) : (dir.path() / "absent" / "fTABL.rsl").string();
@@ -67,7 +73,13 @@ TEST_F(InitialTableTest, Failures) {
       ReadInitialTable(s, path);
       ADD_FAILURE() << "no error for " << (c.content ? c.content : "no file");
     } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), c.text);
+      const std::string what = e.what();
+      if (what.find("node") == std::string::npos) {
+        EXPECT_EQ(what, c.text);
+      } else {
+        EXPECT_EQ(what.rfind(path + ": ", 0), 0u) << what;  // names the file
+        EXPECT_NE(what.find(c.text), std::string::npos) << what;
+      }
     }
   }
 }

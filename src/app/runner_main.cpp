@@ -4,6 +4,7 @@
 // a file is missing), loads MODEL_DIR/Special.dll, runs and writes the four
 // result tables into MODEL_DIR.
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -279,6 +280,9 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Dates and times in the table headers follow the user's locale, as in the
+  // windows; numbers never depend on it (they are written with to_chars).
+  std::setlocale(LC_TIME, "");
   Options o;
   const std::string problem = ParseOptions(argc, argv, o);
   if (!problem.empty()) {

@@ -40,16 +40,10 @@ class ExampleTables : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleTables, AreTheKeptCopies) {
   const std::string name = GetParam();
-  const fs::path source = SourceDir() / "examples" / "project" / name;
   const fs::path golden = SourceDir() / "tests" / "golden" / name;
   TempDir project;
-  const fs::path dir = project.path() / name;
-  fs::create_directories(dir);
-  for (const auto& e : fs::directory_iterator(source)) {
-    if (e.path().extension() == ".ish") fs::copy_file(e.path(), dir / e.path().filename());
-  }
-  std::string report;
-  ASSERT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
+  const fs::path dir = PrepareExampleModel(name, project.path());
+  ASSERT_FALSE(::testing::Test::HasFailure());
 
   // The run starts in the project directory, where no fTABL.rsl lies.
   const std::string cmd =

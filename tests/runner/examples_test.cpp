@@ -351,15 +351,9 @@ class ExampleRun : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ExampleRun, EndsAsPlannedWithTheReferenceValues) {
   const Example& ex = GetParam();
-  const fs::path source = SourceDir() / "examples" / "project" / ex.name;
   TempDir project;
-  const fs::path dir = project.path() / ex.name;
-  fs::create_directories(dir);
-  for (const auto& e : fs::directory_iterator(source)) {
-    if (e.path().extension() == ".ish") fs::copy_file(e.path(), dir / e.path().filename());
-  }
-  std::string report;
-  ASSERT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
+  const fs::path dir = PrepareExampleModel(ex.name, project.path());
+  ASSERT_FALSE(HasFailure());
 
   const RunResult run = RunModel(dir);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -458,15 +452,9 @@ INSTANTIATE_TEST_SUITE_P(Project, ExampleRun, ::testing::ValuesIn(kExamples),
 // (inaccuracies 0.557, 4.8e-3, 6.4e-7, 1.2e-14): with LIM0 = 3 it fails and
 // the run ends before its first record; with the default LIM0 = 7 it runs.
 TEST(ExampleStartPoint, LIM0AloneLimitsThePassesAtTheStartPoint) {
-  const fs::path source = SourceDir() / "examples" / "project" / "Bratu";
   TempDir project;
-  const fs::path dir = project.path() / "Bratu";
-  fs::create_directories(dir);
-  for (const auto& e : fs::directory_iterator(source)) {
-    if (e.path().extension() == ".ish") fs::copy_file(e.path(), dir / e.path().filename());
-  }
-  std::string report;
-  ASSERT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
+  const fs::path dir = PrepareExampleModel("Bratu", project.path());
+  ASSERT_FALSE(HasFailure());
   const std::string method = (dir / "Meth_Param.ish").string();
 
   for (const char* lim0 : {"3", "7"}) {

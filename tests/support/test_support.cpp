@@ -64,6 +64,20 @@ bool CompileModel(const fs::path& dir, const std::string& source, std::string* r
   return true;
 }
 
+fs::path PrepareExampleModel(const std::string& name, const fs::path& project) {
+  const fs::path source = SourceDir() / "examples" / "project" / name;
+  const fs::path dir = project / name;
+  fs::create_directories(dir);
+  for (const auto& e : fs::directory_iterator(source)) {
+    if (e.path().extension() == ".ish") {
+      fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  std::string report;
+  EXPECT_TRUE(CompileModel(dir, ReadFile(source / "Special.dpr"), &report)) << report;
+  return dir;
+}
+
 std::string FixtureModel(const std::string& name) {
   const fs::path p = SourceDir() / "tests" / "fixtures" / "models" / (name + ".dpr");
   if (!fs::exists(p)) throw std::runtime_error("no fixture model " + p.string());

@@ -41,6 +41,10 @@ std::string ReadFile(const fs::path& path);
 // shipped BAT_DCU/compilSpec.bat. Returns true when the library exists
 // afterwards; *report receives Syntax.txt.
 bool CompileModel(const fs::path& dir, const std::string& source, std::string* report = nullptr);
+// Prepares the bundled example model `name` (examples/project/<name>) in
+// project/<name>: its parameter and dimension files copied, its source
+// compiled. Returns the model directory; fails the test when the compile fails.
+fs::path PrepareExampleModel(const std::string& name, const fs::path& project);
 // The text of a model fixture tests/fixtures/models/<name>.dpr.
 std::string FixtureModel(const std::string& name);
 // Compiles a fixture model into dir (once per process and name: a cached copy

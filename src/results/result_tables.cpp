@@ -76,6 +76,7 @@ void ResultTables::CloseQuietly() {
       std::fclose(f);
       f = nullptr;
     }
+  csv_.CloseQuietly();
 }
 
 bool ResultTables::is_open() const {
@@ -110,12 +111,30 @@ void ResultTables::Open(const std::string& model_name, const std::string& model_
   }
 }
 
+void ResultTables::OpenCsv(const std::string& model_dir, int NDIM) {
+  try {
+    csv_.Open(model_dir, NDIM);
+  } catch (...) {
+    CloseQuietly();
+    throw;
+  }
+}
+
+void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
+  csv_.FinishBranchRow(s, restart);
+}
+
 void ResultTables::Close() {
   int first_err = 0;
   for (std::FILE*& f : files_) {
     if (!f) continue;
     if (std::fclose(f) != 0 && first_err == 0) first_err = errno == 0 ? EIO : errno;
     f = nullptr;
+  }
+  try {
+    csv_.Close();
+  } catch (const Error&) {
+    if (first_err == 0) throw;
   }
   if (first_err != 0) throw Error(FileErrorText(first_err, true));
 }
@@ -150,6 +169,7 @@ void ResultTables::WriteSolutionRecord(const RunState& s) {
   r << ""
     << "  NDEL  = " + std::to_string(s.NDEL);
   Write(kSol, r.text());
+  csv_.WriteSolution(s);
 }
 
 void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& count_line,
@@ -175,6 +195,7 @@ void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& 
 void ResultTables::WriteGivenValueRecord(const RunState& s) {
   // The record of the given value shows QSolv, not the current QMOD.
   WriteVpRecord(kQsl, s, "  ISOLV = " + std::to_string(s.ISOLV), s.QSolv, 6, false);
+  csv_.WriteSpecialPoint(s, "given", s.ISOLV, s.QSolv);
 }
 
 void ResultTables::WriteSwitchPointRecord(const RunState& s) {
@@ -182,10 +203,12 @@ void ResultTables::WriteSwitchPointRecord(const RunState& s) {
   // with the profile in VP rows 1..N5; the current QMOD belongs to the point
   // accepted after the turn.
   WriteVpRecord(kBif, s, "  IBIF  = " + std::to_string(s.IBIF), s.QMODPP, 3, false);
+  csv_.WriteSpecialPoint(s, "switch", s.IBIF, s.QMODPP);
 }
 
 void ResultTables::WriteClosingSwitchPointRecord(const RunState& s) {
   WriteVpRecord(kBif, s, "  IBIF  = " + std::to_string(s.IBIF), s.QMOD, 3, true);
+  csv_.WriteSpecialPoint(s, "closing", s.IBIF, s.QMOD);
 }
 
 void ResultTables::WriteMultiplicityRow(const RunState& s) {

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+#include "results/csv_tables.h"
+
 namespace bl {
 
 struct RunState;
@@ -33,6 +35,10 @@ class ResultTables {
   // date and long time forms. Tables still open from before are closed first.
   // On failure every table opened so far is closed again and Error is thrown.
   void Open(const std::string& model_name, const std::string& model_dir);
+  // Also writes the full-precision CSV files beside the tables (branch.csv,
+  // solutions.csv, special_points.csv) for NDIM components: the records below
+  // add their rows to them. Call after Open.
+  void OpenCsv(const std::string& model_dir, int NDIM);
 
   // fTABL_Sol.rsl: ISTEP, IIND, JIND, QMOD and the rows of D and V selected by
   // ITABL (nodes 1, 1+ITABL, ... up to N5, and node N5 once more when N5 is a
@@ -53,6 +59,9 @@ class ResultTables {
   // fTABL_Mul.rsl: "%6d" ISTEP, then E(x, 6) of BFX, BF1, BF2 at index ISTEP.
   // The caller writes it only for ISTEP >= 1.
   void WriteMultiplicityRow(const RunState& s);
+  // branch.csv (when open): the accepted point's row, after BIFC and the
+  // restart decision; nothing goes into the four tables.
+  void FinishBranchRow(const RunState& s, bool restart);
   // Every Write... to tables that are not open throws Error("I/O error 103").
 
   // Closes all four tables (nothing happens for tables not open). Throws the
@@ -69,6 +78,7 @@ class ResultTables {
                      int d_digits, bool closing);
 
   std::array<std::FILE*, kTableCount> files_{};
+  CsvTables csv_;
 };
 
 // fTABL_Sol.rsl ... fTABL_Mul.rsl

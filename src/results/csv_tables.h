@@ -1,0 +1,71 @@
+// The run's results at full precision for other tools, written beside the
+// four tables when asked:
+//   branch.csv          one row per recorded point: step, QMOD, the current
+//                       parameter's indices and value, the inaccuracy, N5,
+//                       whether a restart follows, and the point's
+//                       multiplicity values BF1, BF2;
+//   solutions.csv       long format, one row per recorded point and node:
+//                       step, node, x, y1..yNDIM;
+//   special_points.csv  one row per node of every given-value solution,
+//                       switch point and closing profile: kind, number, the
+//                       point's QMOD, the recorded steps it lies between,
+//                       node, x, y1..yNDIM.
+// Numbers are the shortest texts that read back to the same double, with "."
+// as the decimal point in every locale. A header row names the columns; lines
+// end with CR LF (RFC 4180); no field needs quoting. Every row is flushed when
+// written, as the tables are.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace bl {
+
+struct RunState;
+
+inline constexpr const char* kCsvFileNames[3] = {"branch.csv", "solutions.csv",
+                                                 "special_points.csv"};
+
+// The shortest decimal text of x that reads back as x ("0.1", "1e-07",
+// "-3.5138293"); locale-independent.
+std::string CsvNumber(double x);
+
+class CsvTables {
+ public:
+  CsvTables() = default;
+  ~CsvTables();  // closes without reporting errors
+  CsvTables(const CsvTables&) = delete;
+  CsvTables& operator=(const CsvTables&) = delete;
+
+  // Creates or truncates the three files in model_dir and writes their
+  // header rows for NDIM components. Throws Error with the file error text.
+  void Open(const std::string& model_dir, int NDIM);
+  bool is_open() const { return files_[0] != nullptr; }
+
+  // At the solution record of an accepted point: its profile into
+  // solutions.csv; the branch row's first part (step, QMOD, IIND, JIND, the
+  // current value, INACC, N5) is kept until FinishBranchRow.
+  void WriteSolution(const RunState& s);
+  // After BIFC and the restart decision of the same point: the branch row
+  // with the multiplicity values BIFC stored for this point (index ISTEP + 1)
+  // and the restart flag.
+  void FinishBranchRow(const RunState& s, bool restart);
+  // A special point's profile from VP rows 1..N5: kind "given" (QSolv,
+  // ISOLV), "switch" (QMODPP, IBIF) or "closing" (QMOD, IBIF: the profile the
+  // run stopped with at the restrictions).
+  void WriteSpecialPoint(const RunState& s, const char* kind, int number, double qmod);
+
+  // Closes the files; throws the first close error after closing all.
+  void Close();
+  void CloseQuietly();  // closes without reporting errors
+
+ private:
+  enum File { kBranch, kSolutions, kSpecial, kFileCount };
+  void Write(File f, const std::string& text);
+
+  std::array<std::FILE*, kFileCount> files_{};
+  std::string pending_branch_;  // the branch row's first part, until FinishBranchRow
+};
+
+}  // namespace bl

@@ -2,7 +2,7 @@
 # Installs the Debian packages Branchline needs to build, test and run.
 # Idempotent and quiet when everything is present.
 set -e
-PKGS="g++ cmake make clang-format qt6-base-dev libgtest-dev fp-compiler fp-units-rtl xvfb xauth xdotool imagemagick fonts-dejavu-core"
+PKGS="g++ cmake make clang-format qt6-base-dev qt6-svg-dev libgtest-dev fp-compiler fp-units-rtl xvfb xauth xdotool imagemagick fonts-dejavu-core"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

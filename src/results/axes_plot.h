@@ -1,0 +1,61 @@
+// The diagrams of a run with real axes, for papers and notebooks: what to
+// draw (curves in plot coordinates, ranges, round tick values, titles,
+// legend, the QSolv line and labelled marks), without any drawing. The
+// working window's own pictures (results/draw/diagram_images.h) stay as they
+// are; these are additional pictures saved on request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bl {
+
+struct RunState;
+
+// A given-value solution or a switch point found during a run.
+struct SpecialMark {
+  std::string kind;    // "given" or "switch"
+  int number = 0;      // ISOLV or IBIF
+  double q = 0;        // its QMOD: QSolv or the interpolated QMODPP
+  int step_after = 0;  // it lies between the recorded points step_after - 1 and step_after
+};
+
+struct PlotSeries {
+  std::string label;         // legend text
+  unsigned rgb = 0;          // colour 0xRRGGBB, as in the window's pictures
+  std::vector<double> x, y;  // one polyline
+};
+
+struct PlotMark {
+  std::string label;
+  double x = 0, y = 0;
+};
+
+struct AxesPlot {
+  std::string title;
+  std::string x_title, y_title;
+  double x_min = 0, x_max = 1, y_min = 0, y_max = 1;  // the plotted ranges
+  std::vector<double> x_ticks, y_ticks;               // round values inside the ranges
+  std::vector<PlotSeries> series;
+  bool has_vertical_line = false;  // the QSolv line
+  double vertical_x = 0;
+  std::string vertical_label;
+  unsigned vertical_rgb = 0;
+  std::vector<PlotMark> marks;
+};
+
+// Round tick values (1, 2 or 5 times a power of ten apart) covering
+// [lo, hi] with about `target` intervals; lo < hi.
+std::vector<double> RoundTicks(double lo, double hi, int target);
+
+// The component diagram at the latest point: the profiles of curve 1 and of
+// every curve k = 2..5 whose component is set (V for curves 1..3, WD for 4..5)
+// over the grid D[1..N5]; y range from the data.
+AxesPlot ComponentAxesPlot(const RunState& s);
+
+// The multiplicity diagram of the run: BF1 (and BF2 when NKC[2] != 0)
+// against BFX for the recorded points, the QSolv line, and a mark at every
+// special point, placed on the BF1 path between its neighbouring points.
+AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks);
+
+}  // namespace bl

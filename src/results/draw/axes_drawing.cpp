@@ -1,6 +1,7 @@
 #include "results/draw/axes_drawing.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -117,6 +118,17 @@ void PaintLegend(const AxesPlot& p, const Frame& f, QPainter& g) {
           QString::fromStdString(p.vertical_label) + " = " + TickText(p.vertical_x));
 }
 
+// Text needs a GUI application; a headless program (the runner) gets an
+// off-screen one, made once and kept until the process ends.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "branchline";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+}
+
 }  // namespace
 
 void PaintAxesPlot(const AxesPlot& p, QPainter& g, int width, int height) {
@@ -137,6 +149,7 @@ void PaintAxesPlot(const AxesPlot& p, QPainter& g, int width, int height) {
 }
 
 bool SaveAxesPlot(const AxesPlot& plot, const std::string& path_base) {
+  EnsureGuiApplication();
   QSvgGenerator svg;
   svg.setFileName(QString::fromStdString(path_base + ".svg"));
   svg.setSize(QSize(kAxesWidth, kAxesHeight));

@@ -79,9 +79,15 @@ void Redistribute(RunState& s) {
   const int NDEL = s.NDEL;
   const int N5 = s.N5;
   // New nodes go to D[N5+K] and NewNodeRow(K) first, computed on the old grid.
+  // Node K lies in the first interval L with S_L <= K/NDEL <= S_L+1 (the last
+  // interval when there is none). The search for node K+1 goes on from node
+  // K's interval: every interval before it was passed because S_L+1 < K/NDEL
+  // (S_1 = 0, and each interval passed with S_L <= K/NDEL has S_L+1 below
+  // it), and then S_L+1 < (K+1)/NDEL too, so a search from the first
+  // interval would pass them again. One sweep over the grid in all.
+  int L = 1;
   for (int K = 1; K <= NDEL - 1; ++K) {
     const double sigma = static_cast<double>(K) / NDEL;
-    int L = 1;
     while (L < NDEL && !(IndicatorSum(s, L) <= sigma && sigma <= IndicatorSum(s, L + 1))) ++L;
     const double h = s.D[L + 1] - s.D[L];
     const double dS = IndicatorSum(s, L + 1) - IndicatorSum(s, L);

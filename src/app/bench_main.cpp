@@ -11,10 +11,17 @@
 // state. With `--run MODEL_DIR` it also times a whole headless run (branchline-run MODEL_DIR, e.g.
 // Bratu through its fold).
 //
+// It then prints the pass's own work per interval (the pass minus its
+// right-hand sides) for NDIM = 2, 4, 8, and whole runs of the Bratu example
+// (its own parameter files, NDEL set to 100, 1000 and 10000) with the mesh
+// adapted at every restart as the example asks, timed in this process: run
+// time per interval and Newton pass (the passes counted at the model's BOND).
+//
 // The last two lines are the summary figures:
-//   linearity: per-interval pass time at NDEL = 10000 over that at NDEL = 100
-//   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000)
-// both for NDIM = 2.
+//   linearity: whole-run time per interval and pass at NDEL = 10000 over that
+//              at NDEL = 1000, with mesh adaptation
+//   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000,
+//               NDIM = 2)
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,14 +32,24 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/error.h"
 #include "common/host.h"
+#include "core/continuation_driver.h"
 #include "core/model_calls.h"
 #include "core/newton_pass.h"
+#include "core/run_command.h"
+#include "core/run_host.h"
 #include "model/model_library.h"
+#include "params/parameter_sets.h"
+#include "results/result_tables.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace {
 
@@ -131,14 +148,15 @@ void SetUpState(bl::RunState& s, int NDIM, int NDEL) {
 void RhsEvaluations(bl::RunState& s, const bl::ModelLibrary& lib, bl::Host& host) {
   const int NDIM = s.NDIM;
   s.DD = s.D[1];
-  for (int j = 1; j <= NDIM; ++j) s.Q[j] = s.V[1][j];
+  double* point = bl::RhsPoint(s);
+  for (int j = 1; j <= NDIM; ++j) point[j] = s.V[1][j];
   bl::EvaluateRhs(s, lib, host);
   for (int k = 1; k <= s.NDEL; ++k) {
     s.DD = s.D[k + 1];
-    for (int j = 1; j <= NDIM; ++j) s.Q[j] = s.V[k + 1][j];
+    for (int j = 1; j <= NDIM; ++j) point[j] = s.V[k + 1][j];
     bl::EvaluateRhs(s, lib, host);
     s.DD = (s.D[k + 1] + s.D[k]) * 0.5;
-    for (int j = 1; j <= NDIM; ++j) s.Q[j] = (s.V[k][j] + s.V[k + 1][j]) * 0.5;
+    for (int j = 1; j <= NDIM; ++j) point[j] = (s.V[k][j] + s.V[k + 1][j]) * 0.5;
     bl::EvaluateRhs(s, lib, host);
   }
 }
@@ -209,24 +227,152 @@ std::filesystem::path PrepareBratuRun() {
   return dir;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// The pass's own work: pass time minus its right-hand sides, per interval.
 
-int main(int argc, char** argv) {
-  std::string run_dir;
-  bool builtin = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--run" && i + 1 < argc) {
-      run_dir = argv[++i];
-    } else if (a == "--builtin") {
-      builtin = true;
-    } else {
-      std::fprintf(stderr, "usage: branchline-bench [--builtin] [--run MODEL_DIR]\n");
-      return 2;
-    }
+struct OwnShare {
+  int NDIM = 0;
+  double ns_per_interval = 0;
+};
+
+void PrintOwnShare(const std::vector<OwnShare>& own) {
+  std::printf("\npass's own work per interval (pass minus its right-hand sides, NDEL = 1000):\n");
+  for (const OwnShare& o : own) std::printf("  NDIM %d: %.1f ns\n", o.NDIM, o.ns_per_interval);
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs with mesh adaptation, in this process.
+
+// Passes counted at the model's BOND (called once per pass with BON = 0),
+// with the number of intervals of each.
+bl::BondProc g_model_bond = nullptr;
+long g_passes = 0;
+double g_interval_passes = 0;
+
+extern "C" void CountingBond(std::int32_t NDIM, std::int32_t N2, std::int32_t N5, double** V,
+                             double*** G) {
+  ++g_passes;
+  g_interval_passes += N5 - 1;
+  g_model_bond(NDIM, N2, N5, V, G);
+}
+
+class QuietRunHost : public bl::RunHost {
+ public:
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowNotice(const std::string&, bool) override {}
+  bool Confirm(const std::string&) override { return true; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
   }
+  void ShowSyntaxReport(const std::string&) override {}
+  void ClearMultiplicityDiagram() override {}
+  void DrawComponentDiagram(const bl::RunState&) override {}
+  void ExtendMultiplicityDiagram(const bl::RunState&) override {}
+  void UpdateRunReadouts(const bl::RunState&) override {}
+};
 
+// Rewrites line `line` (1-based) of a parameter file.
+void SetFileLine(const std::filesystem::path& file, int line, const std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  in.close();
+  std::vector<std::string> lines;
+  std::string l;
+  while (std::getline(all, l)) lines.push_back(l);
+  if (static_cast<int>(lines.size()) >= line) lines[line - 1] = text + "\r";
+  std::ofstream out(file, std::ios::binary);
+  for (const std::string& x : lines) out << x << "\n";
+}
+
+std::string IntField(int v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%11d", v);
+  return buf;
+}
+
+struct WholeRun {
+  int NDEL = 0;
+  double seconds = 0;  // best processor time of one run
+  long passes = 0;     // Newton passes of the run
+  double interval_passes = 0;
+  int points = 0;  // recorded points (ISTEP at the end)
+  bool ok = false;
+  double NsPerIntervalPass() const { return seconds / interval_passes * 1e9; }
+};
+
+// One run of the Bratu example in dir with NDEL intervals (QMOD current);
+// the run's counters and processor time.
+WholeRun TimeWholeRun(const std::filesystem::path& dir, bl::ModelLibrary& lib, int NDEL) {
+  WholeRun r;
+  r.NDEL = NDEL;
+  SetFileLine(dir / "Meth_Param.ish", 1, IntField(NDEL));
+  SetFileLine(dir / "Meth_Param.ish", 5, IntField(NDEL + 2));
+  bl::ParameterSets sets;
+  QuietRunHost host;
+  try {
+    bl::LoadParameterSets(sets, dir.string(), 2, 1, {"", "QMOD"});
+    bl::RunInputs in;
+    in.model_name = "Bratu";
+    in.model_dir = dir.string();
+    in.sets = &sets;
+    double best = 1e300;
+    for (int rep = 0; rep < 3; ++rep) {
+      bl::RunState s;
+      bl::AllocateRunArrays(s, 2, 1, 10000, 1000);
+      bl::ResultTables tables;
+      tables.Open(in.model_name, in.model_dir);
+      g_passes = 0;
+      g_interval_passes = 0;
+      const double t0 = CpuSeconds();
+      if (bl::SetupRun(s, lib, host, in)) bl::RunContinuation(s, lib, host, tables);
+      best = std::min(best, CpuSeconds() - t0);
+      tables.Close();
+      r.points = s.ISTEP;
+    }
+    r.seconds = best;
+    r.passes = g_passes;
+    r.interval_passes = g_interval_passes;
+    r.ok = g_interval_passes > 0;
+  } catch (const bl::Error& e) {
+    std::fprintf(stderr, "whole run at NDEL = %d: %s\n", NDEL, e.what());
+  }
+  return r;
+}
+
+// Whole runs at NDEL = 100, 1000, 10000; returns the linearity figure
+// (per interval and pass at 10000 over 1000), 0 when not measured.
+double WholeRunsWithMeshAdaptation(const std::filesystem::path& bratu_dir) {
+  std::printf("\nwhole runs of the Bratu example, mesh adapted at every restart (NSTEP = 3),\n");
+  std::printf("in this process; processor time, best of 3\n\n");
   bl::ModelLibrary lib;
+  if (bratu_dir.empty() || !lib.Load("Bratu", bratu_dir.string()).ok) {
+    std::printf("  not measured (the Bratu example did not build)\n");
+    return 0;
+  }
+  g_model_bond = lib.BOND;
+  lib.BOND = CountingBond;
+  std::printf("%6s %10s %8s %8s %22s\n", "NDEL", "run [s]", "points", "passes",
+              "run/(NDEL*pass) [ns]");
+  double at1000 = 0, at10000 = 0;
+  for (int NDEL : {100, 1000, 10000}) {
+    const WholeRun r = TimeWholeRun(bratu_dir, lib, NDEL);
+    if (!r.ok) continue;
+    std::printf("%6d %10.3f %8d %8ld %22.1f\n", NDEL, r.seconds, r.points, r.passes,
+                r.NsPerIntervalPass());
+    if (NDEL == 1000) at1000 = r.NsPerIntervalPass();
+    if (NDEL == 10000) at10000 = r.NsPerIntervalPass();
+  }
+  lib.Release();
+  return at1000 > 0 ? at10000 / at1000 : 0;
+}
+
+// The bench model: compiled from bench/coupled_bratu.dpr into a scratch
+// directory (returned, to be removed at the end), or the built-in functions
+// when it does not build or `builtin` is asked for.
+std::filesystem::path LoadBenchModel(bl::ModelLibrary& lib, bool& builtin) {
   std::filesystem::path model_dir;
   if (!builtin) {
     model_dir = ScratchDir("coupled_bratu");
@@ -248,14 +394,23 @@ int main(int argc, char** argv) {
     lib.INAPP = BenchInapp;
     lib.ADFUN = BenchAdfun;
   }
-  QuietHost host;
+  return model_dir;
+}
 
+struct PassFigures {
+  double per_interval_100 = 0, per_interval_10000 = 0, pass_over_model = 0;
+  std::vector<OwnShare> own;
+};
+
+// The table of pass times for NDIM = 2, 4, 8 and NDEL = 100, 1000, 10000.
+PassFigures TimePasses(const bl::ModelLibrary& lib, bool builtin) {
+  QuietHost host;
+  PassFigures f;
   std::printf("Newton pass, %s model (NDIM/2 coupled Bratu pairs), node value current,\n",
               builtin ? "built-in C++" : "compiled Object Pascal");
   std::printf("correction only (KPASS = 1); processor time, best of 7 batches\n\n");
   std::printf("%5s %6s %12s %14s %14s %10s\n", "NDIM", "NDEL", "pass [us]", "pass/NDEL [ns]",
               "rhs/NDEL [ns]", "pass/rhs");
-  double per_interval_100 = 0, per_interval_10000 = 0, pass_over_model = 0;
   for (int NDIM : {2, 4, 8}) {
     for (int NDEL : {100, 1000, 10000}) {
       bl::RunState s;
@@ -268,45 +423,75 @@ int main(int argc, char** argv) {
       const double rhs = BestTime([&] { RhsEvaluations(s, lib, host); });
       std::printf("%5d %6d %12.2f %14.1f %14.1f %10.2f\n", NDIM, NDEL, pass * 1e6,
                   pass / NDEL * 1e9, rhs / NDEL * 1e9, pass / rhs);
-      if (NDIM == 2 && NDEL == 100) per_interval_100 = pass / NDEL;
-      if (NDIM == 2 && NDEL == 10000) per_interval_10000 = pass / NDEL;
-      if (NDIM == 2 && NDEL == 1000) pass_over_model = pass / rhs;
+      if (NDIM == 2 && NDEL == 100) f.per_interval_100 = pass / NDEL;
+      if (NDIM == 2 && NDEL == 10000) f.per_interval_10000 = pass / NDEL;
+      if (NDIM == 2 && NDEL == 1000) f.pass_over_model = pass / rhs;
+      if (NDEL == 1000) f.own.push_back({NDIM, (pass - rhs) / NDEL * 1e9});
+    }
+  }
+  return f;
+}
+
+// Wall time of the headless runner on run_dir, best of 5.
+void TimeRunner(const char* argv0, const std::string& run_dir, const std::string& label) {
+  if (run_dir.empty()) {
+    std::printf("whole run: not measured (the Bratu example did not build)\n");
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path runner = fs::path(argv0).parent_path() / "branchline-run";
+  const std::string cmd = "\"" + runner.string() + "\" \"" + run_dir + "\" 2>/dev/null";
+  double best = 1e300;
+  int status = 0;
+  for (int rep = 0; rep < 5; ++rep) {
+    const auto t0 = Clock::now();
+    status = std::system(cmd.c_str());
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  std::printf(
+      "whole run of %s through its fold (branchline-run, best of 5): %.3f s, exit status %d\n",
+      label.c_str(), best, status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string run_dir;
+  bool builtin = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--run" && i + 1 < argc) {
+      run_dir = argv[++i];
+    } else if (a == "--builtin") {
+      builtin = true;
+    } else {
+      std::fprintf(stderr, "usage: branchline-bench [--builtin] [--run MODEL_DIR]\n");
+      return 2;
     }
   }
 
+  bl::ModelLibrary lib;
+  const std::filesystem::path model_dir = LoadBenchModel(lib, builtin);
+  const PassFigures pass = TimePasses(lib, builtin);
+  PrintOwnShare(pass.own);
+
   std::printf("\n");
-  std::filesystem::path scratch_run;
+  const std::filesystem::path bratu = PrepareBratuRun();
   if (run_dir.empty()) {
-    scratch_run = PrepareBratuRun();
-    run_dir = scratch_run.string();
-  }
-  if (run_dir.empty()) {
-    std::printf("whole run: not measured (the Bratu example did not build)\n");
+    TimeRunner(argv[0], bratu.string(), "the Bratu example");
   } else {
-    namespace fs = std::filesystem;
-    const fs::path runner = fs::path(argv[0]).parent_path() / "branchline-run";
-    const std::string cmd = "\"" + runner.string() + "\" \"" + run_dir + "\" 2>/dev/null";
-    double best = 1e300;
-    int status = 0;
-    for (int rep = 0; rep < 5; ++rep) {
-      const auto t0 = Clock::now();
-      status = std::system(cmd.c_str());
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    std::printf(
-        "whole run of %s through its fold (branchline-run, best of 5): %.3f s, exit status %d\n",
-        scratch_run.empty() ? run_dir.c_str() : "the Bratu example", best, status);
-    if (!scratch_run.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(scratch_run, ec);
-    }
+    TimeRunner(argv[0], run_dir, run_dir);
   }
+  const double linearity = WholeRunsWithMeshAdaptation(bratu);
+  std::error_code ec;
+  if (!bratu.empty()) std::filesystem::remove_all(bratu, ec);
   if (!model_dir.empty()) {
     lib.Release();
-    std::error_code ec;
     std::filesystem::remove_all(model_dir, ec);
   }
-  std::printf("linearity: %.2f\n", per_interval_10000 / per_interval_100);
-  std::printf("pass/model: %.2f\n", pass_over_model);
+  std::printf("\npass per interval, NDEL = 10000 over NDEL = 100 (NDIM = 2): %.2f\n",
+              pass.per_interval_10000 / pass.per_interval_100);
+  std::printf("linearity: %.2f\n", linearity);
+  std::printf("pass/model: %.2f\n", pass.pass_over_model);
   return 0;
 }

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "state/run_views.h"
+
 namespace bl {
 
 void GAUSS(RunState& s) {
   FpcMatrix& AW = s.AW;
-  FpcVector& Q = s.Q;
+  double* Q = EliminationRow(s);
   const int NROW = s.NROW;
   const int NCOL = s.NCOL;
   for (int i = 1; i <= s.NELIM; ++i) {

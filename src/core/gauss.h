@@ -18,8 +18,9 @@ namespace bl {
 // On return row i, columns i..NCOL, holds the i-th pivot row (i = 1..NELIM);
 // rows NELIM+1..NROW, columns NELIM+1..NCOL, hold the reduced block. Entries
 // left of the diagonal (including column i below the pivot, which is never
-// cleared) are leftovers the caller ignores. Q is the row buffer: Q[i..NCOL]
-// receives the pivot row of step i, so Q[NELIM..NCOL] holds the last one.
+// cleared) are leftovers the caller ignores. Q (EliminationRow) is the row
+// buffer: Q[i..NCOL] receives the pivot row of step i, so Q[NELIM..NCOL]
+// holds the last one.
 //
 // The pivot is not tested: an all-zero pivot column with rows below it gives
 // 0/0 and raises the invalid-operation flag, which the caller's CheckFpFlags

@@ -1,5 +1,7 @@
 #include "core/hermite_interpolation.h"
 
+#include "state/run_views.h"
+
 namespace bl {
 
 void InterpolateOnStep(RunState& s) {
@@ -16,18 +18,18 @@ void InterpolateOnStep(RunState& s) {
   const double w = 6 * t * (1 - t);
 
   for (int i = 1; i <= N5; ++i) {
-    const double* y0 = s.VP[N5 + i];
-    const double* m0 = s.TP[N5 + i];
+    const double* y0 = LastPointRow(s, i);
+    const double* m0 = LastTangentRow(s, i);
     const double* y1 = s.V[i];
-    const double* r1 = s.RS[2 * N5 + i];
-    double* y = s.VP[i];
-    double* dy = s.TP[i];
+    const double* r1 = TangentRow(s, i);
+    double* y = PreviousPointRow(s, i);
+    double* dy = PreviousTangentRow(s, i);
     for (int j = 1; j <= s.NDIM; ++j) {
       y[j] = a * y0[j] + b * y1[j] + c * ((1 - t) * m0[j] + t * r1[j]);
       dy[j] = p * m0[j] + w * (y1[j] - y0[j]) / ds + q * r1[j];
     }
   }
-  const double r1Q = s.Q[2 * s.NDIM + 2];
+  const double r1Q = QmodTangent(s);
   s.QMODPP = a * s.QMODP + b * s.QMOD + c * ((1 - t) * s.DQP + t * r1Q);
   s.DQPP = w * (s.QMOD - s.QMODP) / ds + p * s.DQP + q * r1Q;
 }

@@ -1,13 +1,33 @@
 #include "core/mesh_adaptation.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "common/fp_check.h"
 #include "core/model_calls.h"
+#include "state/run_views.h"
 
 namespace bl {
 
 namespace {
+
+// The adaptation's scratch lies in arrays whose contents are not needed when
+// it runs (at a restart point, or before the first point): the branch
+// history and the first RS block. Rows are indexed by node; the subdivision
+// moves nodes up to NMAX+1, past N5, so these check against the array sizes.
+// y' (slope) at node I: TP's lower rows; moves with its node in step 4.
+double* SlopeRow(RunState& s, int I) {
+  assert(I >= 1 && I < static_cast<int>(s.TP.rows()));
+  return s.TP[I];
+}
+// y'' at node I (steps 1 and 2 only): TP's upper rows.
+double* SecondDerivativeRow(RunState& s, int I) { return LastTangentRow(s, I); }
+// S_I, the indicator summed over the intervals left of node I, normalised to
+// S_N5 = 1 in step 2: column 1 of the first RS block.
+double& IndicatorSum(RunState& s, int I) { return QmodSideRow(s, I)[1]; }
+// Step 3's new interior node K (values), computed on the old grid before any
+// node moves: VP's lower rows.
+double* NewNodeRow(RunState& s, int K) { return PreviousPointRow(s, K); }
 
 // Cubic Hermite form on an interval of length h at position t in [0, 1], with
 // end values y0, y1 and end slopes s0, s1.
@@ -16,74 +36,89 @@ double HermiteInX(double y0, double y1, double s0, double s1, double h, double t
          t * (1 - t) * ((1 - t) * (h * s0 - (y1 - y0)) + t * ((y1 - y0) - h * s1));
 }
 
-// Steps 1-3; returns false when the total indicator is too small to act on.
+// Steps 1 and 2; returns false when the total indicator is too small to act on.
 bool ComputeIndicator(RunState& s, const ModelLibrary& lib, Host& host) {
   const int NDIM = s.NDIM;
   const int N5 = s.N5;
-  FpcMatrix& TP = s.TP;  // rows 1..N5: y'; rows N5+1..2*N5: y''
+  // Step 1: y' = f and y'' = df/dx + (df/dy) f at every node.
   for (int I = 1; I <= N5; ++I) {
     s.DD = s.D[I];
-    for (int j = 1; j <= NDIM; ++j) s.Q[j] = s.V[I][j];
+    double* point = RhsPoint(s);
+    for (int j = 1; j <= NDIM; ++j) point[j] = s.V[I][j];
     EvaluateRhs(s, lib, host);
+    double* y1 = SlopeRow(s, I);
+    double* y2 = SecondDerivativeRow(s, I);
     for (int j = 1; j <= NDIM; ++j) {
-      TP[I][j] = s.O[j];
+      y1[j] = s.O[j];
       double sum = 0;
       for (int k = 1; k <= NDIM; ++k) sum = sum + s.U[j][k] * s.O[k];
-      TP[N5 + I][j] = s.U[j][NDIM + 1] + sum;
+      y2[j] = s.U[j][NDIM + 1] + sum;
     }
   }
 
+  // Step 2: the indicator of component NCOM per interval, summed from the left.
   const int c = s.NCOM;
-  FpcMatrix& RS = s.RS;  // RS[I][1] = S_I
-  RS[1][1] = 0;
+  IndicatorSum(s, 1) = 0;
   for (int I = 1; I <= s.NDEL; ++I) {
     const double h = s.D[I + 1] - s.D[I];
-    const double bracket = TP[I][c] - TP[I + 1][c] + (h / 2) * (TP[N5 + I][c] + TP[N5 + I + 1][c]);
+    const double bracket =
+        SlopeRow(s, I)[c] - SlopeRow(s, I + 1)[c] +
+        (h / 2) * (SecondDerivativeRow(s, I)[c] + SecondDerivativeRow(s, I + 1)[c]);
     const double w = std::pow(12 * h * std::fabs(bracket), 0.25);
-    RS[I + 1][1] = RS[I][1] + w;
+    IndicatorSum(s, I + 1) = IndicatorSum(s, I) + w;
   }
-  const double total = RS[N5][1];
+  const double total = IndicatorSum(s, N5);
   if (total < 1e-10) return false;
-  for (int I = 2; I <= N5; ++I) RS[I][1] = RS[I][1] / total;
+  for (int I = 2; I <= N5; ++I) IndicatorSum(s, I) = IndicatorSum(s, I) / total;
   return true;
 }
 
-// Step 4: same number of intervals, nodes at equal shares of the indicator.
+// Step 3: same number of intervals, nodes at equal shares of the indicator.
 void Redistribute(RunState& s) {
   const int NDIM = s.NDIM;
   const int NDEL = s.NDEL;
   const int N5 = s.N5;
-  const FpcMatrix& RS = s.RS;
-  // New nodes go to D[N5+K] and VP[K] first, computed on the old grid.
+  // New nodes go to D[N5+K] and NewNodeRow(K) first, computed on the old grid.
+  // Node K lies in the first interval L with S_L <= K/NDEL <= S_L+1 (the last
+  // interval when there is none). The search for node K+1 goes on from node
+  // K's interval: every interval before it was passed because S_L+1 < K/NDEL
+  // (S_1 = 0, and each interval passed with S_L <= K/NDEL has S_L+1 below
+  // it), and then S_L+1 < (K+1)/NDEL too, so a search from the first
+  // interval would pass them again. One sweep over the grid in all.
+  int L = 1;
   for (int K = 1; K <= NDEL - 1; ++K) {
     const double sigma = static_cast<double>(K) / NDEL;
-    int L = 1;
-    while (L < NDEL && !(RS[L][1] <= sigma && sigma <= RS[L + 1][1])) ++L;
+    while (L < NDEL && !(IndicatorSum(s, L) <= sigma && sigma <= IndicatorSum(s, L + 1))) ++L;
     const double h = s.D[L + 1] - s.D[L];
-    const double dS = RS[L + 1][1] - RS[L][1];
-    const double t = std::fabs(dS) < 1e-7 ? 0.5 : (sigma - RS[L][1]) / dS;
+    const double dS = IndicatorSum(s, L + 1) - IndicatorSum(s, L);
+    const double t = std::fabs(dS) < 1e-7 ? 0.5 : (sigma - IndicatorSum(s, L)) / dS;
     s.DD = s.D[L] + t * h;
+    double* point = RhsPoint(s);
+    const double* y1L = SlopeRow(s, L);
+    const double* y1R = SlopeRow(s, L + 1);
     for (int j = 1; j <= NDIM; ++j) {
-      s.Q[j] = HermiteInX(s.V[L][j], s.V[L + 1][j], s.TP[L][j], s.TP[L + 1][j], h, t);
+      point[j] = HermiteInX(s.V[L][j], s.V[L + 1][j], y1L[j], y1R[j], h, t);
     }
     s.D[N5 + K] = s.DD;
-    for (int j = 1; j <= NDIM; ++j) s.VP[K][j] = s.Q[j];
+    double* fresh = NewNodeRow(s, K);
+    for (int j = 1; j <= NDIM; ++j) fresh[j] = point[j];
   }
   for (int K = 1; K <= NDEL - 1; ++K) {
     s.D[K + 1] = s.D[N5 + K];
-    for (int j = 1; j <= NDIM; ++j) s.V[K + 1][j] = s.VP[K][j];
+    const double* fresh = NewNodeRow(s, K);
+    for (int j = 1; j <= NDIM; ++j) s.V[K + 1][j] = fresh[j];
   }
 }
 
-// Step 5: subdivision of intervals of length >= DMAX within the capacity NMAX.
-// The slopes y' (TP rows) move with their nodes.
+// Step 4: subdivision of intervals of length >= DMAX within the capacity NMAX.
+// The slopes y' move with their nodes.
 void Subdivide(RunState& s) {
   const int NDIM = s.NDIM;
   FpcVector& D = s.D;
   FpcMatrix& V = s.V;
-  FpcMatrix& TP = s.TP;
-  double* A = s.VP[1];
-  double* B = s.VP[2];
+  // The cubic's two shape coefficients of the interval being divided.
+  double* A = NewNodeRow(s, 1);
+  double* B = NewNodeRow(s, 2);
   int L = 1;
   while (L <= s.NDEL) {
     const double h = D[L + 1] - D[L];
@@ -92,14 +127,14 @@ void Subdivide(RunState& s) {
       if (s.NDEL + count > s.NMAX) return;
       const int m = static_cast<int>(count);
       for (int j = 1; j <= NDIM; ++j) {
-        A[j] = h * TP[L][j] - (V[L + 1][j] - V[L][j]);
-        B[j] = (V[L + 1][j] - V[L][j]) - h * TP[L + 1][j];
+        A[j] = h * SlopeRow(s, L)[j] - (V[L + 1][j] - V[L][j]);
+        B[j] = (V[L + 1][j] - V[L][j]) - h * SlopeRow(s, L + 1)[j];
       }
       for (int I = s.NDEL + 1; I >= L + 1; --I) {
         D[I + m] = D[I];
         for (int j = 1; j <= NDIM; ++j) {
           V[I + m][j] = V[I][j];
-          TP[I + m][j] = TP[I][j];
+          SlopeRow(s, I + m)[j] = SlopeRow(s, I)[j];
         }
       }
       for (int k = 1; k <= m; ++k) {
@@ -117,7 +152,7 @@ void Subdivide(RunState& s) {
   }
 }
 
-// Step 6: the current parameter follows its node to the nearest new node.
+// Step 5: the current parameter follows its node to the nearest new node.
 void RepointCurrentParameter(RunState& s, double x_cur) {
   if (s.IIND == 1) return;
   if (s.JIND <= 0) {
@@ -132,6 +167,7 @@ void RepointCurrentParameter(RunState& s, double x_cur) {
   }
 }
 
+// Step 5: the values are kept within their restrictions.
 void ClipToRestrictions(RunState& s) {
   for (int I = 1; I <= s.N5; ++I) {
     for (int j = 1; j <= s.NDIM; ++j) {

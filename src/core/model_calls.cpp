@@ -1,12 +1,13 @@
 #include "core/model_calls.h"
 
 #include "core/numerical_derivatives.h"
+#include "state/run_views.h"
 
 namespace bl {
 
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host) {
   if (s.JAC == 0) {
-    lib.JACOB(s.NDIM, s.DD, s.QMOD, s.Q.data(), s.O.ref(), s.R.ref(), s.U.ref());
+    lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
   } else {
     JACOBN(s, lib, host);
   }

@@ -9,7 +9,7 @@
 
 namespace bl {
 
-// Right-hand sides at one point. The caller sets s.DD and s.Q[1..NDIM].
+// Right-hand sides at one point. The caller sets s.DD and RhsPoint(s)[1..NDIM].
 // JAC = 0: lib.JACOB(NDIM, DD, QMOD, Q, O, R, U) fills O, R and U (column
 // NDIM+1 of U is df/dx). JAC != 0: JACOBN fills them from LISTJ (column NDIM+1
 // of U is 0, and Q[NDIM+1] receives QMOD). Floating-point flags are the

@@ -6,6 +6,7 @@
 #include "common/fp_check.h"
 #include "core/gauss.h"
 #include "core/model_calls.h"
+#include "state/run_views.h"
 
 namespace bl {
 
@@ -62,218 +63,272 @@ struct StageLayout {
   }
 };
 
-// 1. and 2.: boundary data, then the interval rows: BJ[k] (equation i: left
-// block then right block, NDIM places each), RS[k] = dF_k/dQMOD and
-// RS[N5+k] = F_k.
-void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
-  const int NDIM = s.NDIM;
-  const int NDEL = s.NDEL;
-  const int N5 = s.N5;
-  const int N2 = 2 * NDIM;
-  FpcMatrix& FE = s.FE;
-  FpcMatrix& JE = s.JE;
-  FpcMatrix& JB = s.JB;
-  FpcMatrix& U = s.U;
-  const FpcVector& O = s.O;
-  const FpcVector& R = s.R;
-  const FpcVector& D = s.D;
-  const FpcMatrix& V = s.V;
+// ---------------------------------------------------------------------------
+// Step 2: assembly.
 
-  // Node 1: its f and R are the left values of interval 1, its U the left block.
-  s.DD = D[1];
-  for (int j = 1; j <= NDIM; ++j) s.Q[j] = V[1][j];
+// Evaluates the right-hand sides at node i, grid value x = D[i].
+void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
+  double* point = RhsPoint(s);
+  const double* v = s.V[i];
+  s.DD = s.D[i];
+  for (int j = 1; j <= s.NDIM; ++j) point[j] = v[j];
   EvaluateRhs(s, lib, host);
+}
+
+// Copies the model's U (df/dy at the node just evaluated) into the left
+// (offset 0) or right (offset NDIM) half of JE.
+void KeepNodeJacobian(RunState& s, int offset) {
+  const int NDIM = s.NDIM;
   for (int i = 1; i <= NDIM; ++i) {
-    FE[i][1] = O[i];
-    FE[i][3] = R[i];
-    double* je = JE[i];
-    const double* u = U[i];
+    double* je = s.JE[i] + offset;
+    const double* u = s.U[i];
     for (int j = 1; j <= NDIM; ++j) je[j] = u[j];
-  }
-
-  for (int k = 1; k <= NDEL; ++k) {
-    const double* vk = V[k];
-    const double* vk1 = V[k + 1];
-
-    // Right node.
-    s.DD = D[k + 1];
-    for (int j = 1; j <= NDIM; ++j) s.Q[j] = vk1[j];
-    EvaluateRhs(s, lib, host);
-    for (int i = 1; i <= NDIM; ++i) {
-      double* je = JE[i];
-      const double* u = U[i];
-      for (int j = 1; j <= NDIM; ++j) je[NDIM + j] = u[j];
-    }
-
-    // Midpoint.
-    const double h = D[k + 1] - D[k];
-    const double h8 = h * 0.125;
-    for (int j = 1; j <= NDIM; ++j) {
-      FE[j][2] = O[j];
-      FE[j][4] = R[j];
-      s.Q[j] = (vk[j] + vk1[j]) * 0.5 + (FE[j][1] - FE[j][2]) * h8;
-    }
-    s.DD = (D[k + 1] + D[k]) * 0.5;
-    EvaluateRhs(s, lib, host);
-
-    // Blocks, residual and parameter derivative; U, O, R hold J_m, f_m, R_m.
-    const double w = h * 0.1666667;
-    const double h2 = h * 0.5;
-    double* bj = s.BJ[k];
-    double* rsQ = s.RS[k];
-    double* rsF = s.RS[N5 + k];
-    for (int i = 1; i <= NDIM; ++i) {
-      const double* jm = U[i];
-      const double* je = JE[i];
-      double* jb = JB[i];
-      // Row i of the products J_m*J_k and J_m*J_k+1, accumulated in JB over
-      // l = 1..NDIM (each entry's sum still runs over increasing l).
-      for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
-      for (int l = 1; l <= NDIM; ++l) {
-        const double a = jm[l];
-        const double* jel = JE[l];
-        for (int j = 1; j <= N2; ++j) jb[j] = jb[j] + a * jel[j];
-      }
-      for (int j = 1; j <= NDIM; ++j) {
-        double left = (2.0 * jm[j] + je[j] + h2 * jb[j]) * w;
-        double right = (2.0 * jm[j] + je[NDIM + j] - h2 * jb[NDIM + j]) * w;
-        if (i == j) {
-          left = left + 1.0;
-          right = right - 1.0;
-        }
-        jb[j] = left;
-        jb[NDIM + j] = right;
-      }
-      rsF[i] = vk[i] - vk1[i] + (4.0 * O[i] + FE[i][1] + FE[i][2]) * w;
-      double a = 0.0;
-      for (int j = 1; j <= NDIM; ++j) a = a + jm[j] * (FE[j][3] - FE[j][4]);
-      rsQ[i] = (4.0 * R[i] + FE[i][3] + FE[i][4] + h2 * a) * w;
-      double* row = bj + (i - 1) * N2;
-      for (int j = 1; j <= N2; ++j) row[j] = jb[j];
-    }
-
-    // The right node's values become the left values of the next interval.
-    for (int i = 1; i <= NDIM; ++i) {
-      FE[i][1] = FE[i][2];
-      FE[i][3] = FE[i][4];
-      double* je = JE[i];
-      for (int j = 1; j <= NDIM; ++j) je[j] = je[NDIM + j];
-    }
   }
 }
 
-// 3. and 4.: the stages of the block elimination. On return AW rows
-// 1..NROW hold the triangulated last block; the earlier stages' pivot rows
-// are in BJ, EF and the three RS blocks.
-void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, void* context) {
-  const int NDIM = s.NDIM;
-  const int NDEL = s.NDEL;
-  const int N5 = s.N5;
-  const int N2 = 2 * NDIM;
-  const int NRHS = s.NRHS;
-  FpcMatrix& AW = s.AW;
-  const FpcMatrix& G = s.G;
-
-  // Stage 1's carried rows: the boundary conditions.
-  {
-    const StageLayout L(u, 1, NDEL);
-    for (int i = 1; i <= NDIM; ++i) {
-      double* row = AW[i];
-      const double side3_left = u.Pack(G[i], 1, row + 1);
-      if (!L.last) {
-        for (int c = 1; c <= L.nk1; ++c) row[L.cK1 + c] = 0.0;
-      }
-      const double side3_right = u.Pack(G[i] + NDIM, N5, row + L.cN5 + 1);
-      row[L.cSide + 1] = G[i][N2 + 1];
-      row[L.cSide + 2] = G[i][N2 + 2];
-      if (NRHS == 3) row[L.cSide + 3] = u.IIND == 1 ? side3_left : side3_right;
-    }
+// Node 1: its f and R are the left values of interval 1, its U the left block.
+void EvaluateFirstNode(RunState& s, const ModelLibrary& lib, Host& host) {
+  EvaluateAtNode(s, lib, host, 1);
+  for (int i = 1; i <= s.NDIM; ++i) {
+    s.FE[i][kFeLeftF] = s.O[i];
+    s.FE[i][kFeLeftR] = s.R[i];
   }
+  KeepNodeJacobian(s, 0);
+}
 
-  int carried = NDIM;
+// Interval k's right node, then its midpoint state
+//   y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125)
+// at x_m = (x_k+1 + x_k) * 0.5; leaves f_m, R_m, J_m in O, R, U.
+void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& host, int k) {
+  const int NDIM = s.NDIM;
+  EvaluateAtNode(s, lib, host, k + 1);
+  KeepNodeJacobian(s, NDIM);
+  const double* vk = s.V[k];
+  const double* vk1 = s.V[k + 1];
+  const double h = s.D[k + 1] - s.D[k];
+  const double h8 = h * 0.125;
+  double* point = RhsPoint(s);
+  for (int j = 1; j <= NDIM; ++j) {
+    double* fe = s.FE[j];
+    fe[kFeRightF] = s.O[j];
+    fe[kFeRightR] = s.R[j];
+    point[j] = (vk[j] + vk1[j]) * 0.5 + (fe[kFeLeftF] - fe[kFeRightF]) * h8;
+  }
+  s.DD = (s.D[k + 1] + s.D[k]) * 0.5;
+  EvaluateRhs(s, lib, host);
+}
+
+// The interval equation and its derivatives, with w = h * 0.1666667 (h/6):
+//   F_k = y_k - y_k+1 + (4 f_m + f_k + f_k+1) * w,
+//   y_m = (y_k + y_k+1)/2 + (h/8) (f_k - f_k+1),  f_m = f(x_m, y_m, QMOD).
+// By the chain rule, with J = df/dy and R = df/dQMOD at k, k+1 and m,
+//   dy_m/dy_k   =  I/2 + (h/8) J_k,    so 4 J_m dy_m/dy_k   = 2 J_m + (h/2) J_m J_k,
+//   dy_m/dy_k+1 =  I/2 - (h/8) J_k+1,  so 4 J_m dy_m/dy_k+1 = 2 J_m - (h/2) J_m J_k+1,
+//   dy_m/dQMOD  = (h/8)(R_k - R_k+1),
+// and therefore
+//   dF_k/dy_k    = I + (2 J_m + J_k   + (h/2) J_m J_k  ) * w   (left block),
+//   dF_k/dy_k+1  = -I + (2 J_m + J_k+1 - (h/2) J_m J_k+1) * w  (right block),
+//   dF_k/dQMOD   = (4 R_m + R_k + R_k+1 + (h/2) J_m (R_k - R_k+1)) * w.
+// On entry U, O, R hold J_m, f_m, R_m; JE holds [J_k | J_k+1]; FE the ends' f
+// and R. Row i of the blocks goes to BJ[k] (left block then right block,
+// 2*NDIM places from offset (i-1)*2*NDIM); dF_k/dQMOD to QmodSideRow(k) and
+// F_k to CorrectionRow(k). JB is the work row of the products.
+void IntervalRows(RunState& s, int k) {
+  const int NDIM = s.NDIM;
+  const int N2 = 2 * NDIM;
+  const double* vk = s.V[k];
+  const double* vk1 = s.V[k + 1];
+  const double h = s.D[k + 1] - s.D[k];
+  const double w = h * 0.1666667;
+  const double h2 = h * 0.5;
+  const FpcMatrix& FE = s.FE;
+  double* bj = s.BJ[k];
+  double* rsQ = QmodSideRow(s, k);
+  double* rsF = CorrectionRow(s, k);
+  for (int i = 1; i <= NDIM; ++i) {
+    const double* jm = s.U[i];
+    const double* je = s.JE[i];
+    double* jb = s.JB[i];
+    // Row i of J_m [J_k | J_k+1], summed over l = 1..NDIM in increasing order.
+    for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
+    for (int l = 1; l <= NDIM; ++l) {
+      const double a = jm[l];
+      const double* jel = s.JE[l];
+      for (int j = 1; j <= N2; ++j) jb[j] = jb[j] + a * jel[j];
+    }
+    for (int j = 1; j <= NDIM; ++j) {
+      double left = (2.0 * jm[j] + je[j] + h2 * jb[j]) * w;
+      double right = (2.0 * jm[j] + je[NDIM + j] - h2 * jb[NDIM + j]) * w;
+      if (i == j) {
+        left = left + 1.0;
+        right = right - 1.0;
+      }
+      jb[j] = left;
+      jb[NDIM + j] = right;
+    }
+    rsF[i] = vk[i] - vk1[i] + (4.0 * s.O[i] + FE[i][kFeLeftF] + FE[i][kFeRightF]) * w;
+    double a = 0.0;
+    for (int j = 1; j <= NDIM; ++j) a = a + jm[j] * (FE[j][kFeLeftR] - FE[j][kFeRightR]);
+    rsQ[i] = (4.0 * s.R[i] + FE[i][kFeLeftR] + FE[i][kFeRightR] + h2 * a) * w;
+    double* row = bj + (i - 1) * N2;
+    for (int j = 1; j <= N2; ++j) row[j] = jb[j];
+  }
+}
+
+// The right node's values become the left values of the next interval.
+void ShiftRightEndToLeft(RunState& s) {
+  const int NDIM = s.NDIM;
+  for (int i = 1; i <= NDIM; ++i) {
+    double* fe = s.FE[i];
+    fe[kFeLeftF] = fe[kFeRightF];
+    fe[kFeLeftR] = fe[kFeRightR];
+    double* je = s.JE[i];
+    for (int j = 1; j <= NDIM; ++j) je[j] = je[NDIM + j];
+  }
+}
+
+// Step 2: the interval rows of every interval, left to right.
+void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
+  EvaluateFirstNode(s, lib, host);
+  for (int k = 1; k <= s.NDEL; ++k) {
+    EvaluateRightNodeAndMidpoint(s, lib, host, k);
+    IntervalRows(s, k);
+    ShiftRightEndToLeft(s);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Step 3: elimination.
+
+// Stage 1's carried rows: the boundary conditions, G[i] = (dG/dy_1 | dG/dy_N5
+// | side 1 | side 2).
+void LoadBoundaryRows(RunState& s, const Unknowns& u) {
+  const int NDIM = s.NDIM;
+  const int N2 = 2 * NDIM;
+  const StageLayout L(u, 1, s.NDEL);
+  for (int i = 1; i <= NDIM; ++i) {
+    double* row = s.AW[i];
+    const double* g = s.G[i];
+    const double side3_left = u.Pack(g, 1, row + 1);
+    if (!L.last) {
+      for (int c = 1; c <= L.nk1; ++c) row[L.cK1 + c] = 0.0;
+    }
+    const double side3_right = u.Pack(g + NDIM, s.N5, row + L.cN5 + 1);
+    row[L.cSide + 1] = g[N2 + 1];
+    row[L.cSide + 2] = g[N2 + 2];
+    if (s.NRHS == 3) row[L.cSide + 3] = u.IIND == 1 ? side3_left : side3_right;
+  }
+}
+
+// Interval k's rows into AW below the `carried` rows, in stage k's layout.
+void LoadIntervalRows(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
+  const int NDIM = s.NDIM;
+  const int N2 = 2 * NDIM;
+  const double* rsQ = QmodSideRow(s, k);
+  const double* rsF = CorrectionRow(s, k);
+  for (int i = 1; i <= NDIM; ++i) {
+    double* row = s.AW[carried + i];
+    const double* eq = s.BJ[k] + (i - 1) * N2;
+    const double side3_left = u.Pack(eq, k, row + 1);
+    const double side3_right = u.Pack(eq + NDIM, k + 1, row + L.cK1 + 1);
+    if (!L.last) {
+      for (int c = 1; c <= L.nN5; ++c) row[L.cN5 + c] = 0.0;
+    }
+    row[L.cSide + 1] = rsQ[i];
+    row[L.cSide + 2] = rsF[i];
+    if (s.NRHS == 3) row[L.cSide + 3] = k == u.IIND ? side3_left : side3_right;
+  }
+}
+
+// Stage k's pivot rows (AW rows 1..nk after GAUSS) into BJ[k] (node k, node
+// k+1), EF[k] (node N5) and row k of the three RS blocks (sides 1, 2, 3; side
+// 1 again as side 3 when QMOD is current).
+void KeepPivotRows(RunState& s, const StageLayout& L, int k) {
+  const int NDIM = s.NDIM;
+  const int N2 = 2 * NDIM;
+  double* bj = s.BJ[k];
+  double* ef = s.EF[k];
+  double* rs1 = QmodSideRow(s, k);
+  double* rs2 = CorrectionRow(s, k);
+  double* rs3 = TangentRow(s, k);
+  for (int r = 1; r <= L.nk; ++r) {
+    const double* row = s.AW[r];
+    double* left = bj + (r - 1) * N2;
+    double* right = left + NDIM;
+    double* n5 = ef + (r - 1) * NDIM;
+    for (int c = 1; c <= L.nk; ++c) left[c] = row[c];
+    for (int c = 1; c <= L.nk1; ++c) right[c] = row[L.cK1 + c];
+    for (int c = 1; c <= L.nN5; ++c) n5[c] = row[L.cN5 + c];
+    rs1[r] = row[L.cSide + 1];
+    rs2[r] = row[L.cSide + 2];
+    rs3[r] = s.NRHS == 3 ? row[L.cSide + 3] : row[L.cSide + 1];
+  }
+}
+
+// The rows below the pivot rows move up and become the carried rows of stage
+// k+1: node k+1's coefficients into the node group, node N5's and the right
+// sides to their places in the next layout. Returns their number.
+int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int k) {
+  const StageLayout next(u, k + 1, s.NDEL);
+  for (int r = L.nk + 1; r <= s.NROW; ++r) {
+    const double* src = s.AW[r];
+    double* dst = s.AW[r - L.nk];
+    if (L.nk == 0) {
+      // A node with no unknown leaves the rows where they are: copy first.
+      double* copy = EliminationRow(s);
+      for (int c = 1; c <= s.NCOL; ++c) copy[c] = src[c];
+      src = copy;
+    }
+    for (int c = 1; c <= next.nk; ++c) dst[c] = src[L.cK1 + c];
+    if (!next.last) {
+      for (int c = 1; c <= next.nk1; ++c) dst[next.cK1 + c] = 0.0;
+    }
+    for (int c = 1; c <= L.nN5; ++c) dst[next.cN5 + c] = src[L.cN5 + c];
+    for (int c = 1; c <= s.NRHS; ++c) dst[next.cSide + c] = src[L.cSide + c];
+  }
+  return s.NROW - L.nk;
+}
+
+// Step 3: the stages of the block elimination. Stage k eliminates node k's
+// unknowns from the rows carried over from stage k-1 (the boundary rows at
+// stage 1) and interval k's rows. On return AW rows 1..NROW hold the
+// triangulated last block; the earlier stages' pivot rows are in BJ, EF and
+// the three RS blocks.
+void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, void* context) {
+  const int NDEL = s.NDEL;
+  LoadBoundaryRows(s, u);
+  int carried = s.NDIM;
   for (int k = 1; k <= NDEL; ++k) {
     const StageLayout L(u, k, NDEL);
-    const double* rsQ = s.RS[k];
-    const double* rsF = s.RS[N5 + k];
-
-    // The interval's rows below the carried rows.
-    for (int i = 1; i <= NDIM; ++i) {
-      double* row = AW[carried + i];
-      const double* eq = s.BJ[k] + (i - 1) * N2;
-      const double side3_left = u.Pack(eq, k, row + 1);
-      const double side3_right = u.Pack(eq + NDIM, k + 1, row + L.cK1 + 1);
-      if (!L.last) {
-        for (int c = 1; c <= L.nN5; ++c) row[L.cN5 + c] = 0.0;
-      }
-      row[L.cSide + 1] = rsQ[i];
-      row[L.cSide + 2] = rsF[i];
-      if (NRHS == 3) row[L.cSide + 3] = k == u.IIND ? side3_left : side3_right;
-    }
-
-    s.NROW = carried + NDIM;
-    s.NCOL = L.cSide + NRHS;
+    LoadIntervalRows(s, u, L, k, carried);
+    s.NROW = carried + s.NDIM;
+    s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
     assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
     if (observer != nullptr) observer(s, k, context);
     GAUSS(s);
     if (L.last) break;
-
-    // Keep the pivot rows of stage k.
-    double* bj = s.BJ[k];
-    double* ef = s.EF[k];
-    double* rs1 = s.RS[k];
-    double* rs2 = s.RS[N5 + k];
-    double* rs3 = s.RS[2 * N5 + k];
-    for (int r = 1; r <= L.nk; ++r) {
-      const double* row = AW[r];
-      double* left = bj + (r - 1) * N2;
-      double* right = left + NDIM;
-      double* n5 = ef + (r - 1) * NDIM;
-      for (int c = 1; c <= L.nk; ++c) left[c] = row[c];
-      for (int c = 1; c <= L.nk1; ++c) right[c] = row[L.cK1 + c];
-      for (int c = 1; c <= L.nN5; ++c) n5[c] = row[L.cN5 + c];
-      rs1[r] = row[L.cSide + 1];
-      rs2[r] = row[L.cSide + 2];
-      rs3[r] = NRHS == 3 ? row[L.cSide + 3] : row[L.cSide + 1];
-    }
-
-    // The remaining rows move up and become the carried rows of stage k+1:
-    // node k+1's coefficients into the node group, node N5's and the right
-    // sides to their places in the next layout.
-    const StageLayout next(u, k + 1, NDEL);
-    for (int r = L.nk + 1; r <= s.NROW; ++r) {
-      const double* src = AW[r];
-      double* dst = AW[r - L.nk];
-      if (L.nk == 0) {
-        // A node with no unknown leaves the rows where they are: copy first.
-        for (int c = 1; c <= s.NCOL; ++c) s.Q[c] = src[c];
-        src = s.Q.data();
-      }
-      for (int c = 1; c <= next.nk; ++c) dst[c] = src[L.cK1 + c];
-      if (!next.last) {
-        for (int c = 1; c <= next.nk1; ++c) dst[next.cK1 + c] = 0.0;
-      }
-      for (int c = 1; c <= L.nN5; ++c) dst[next.cN5 + c] = src[L.cN5 + c];
-      for (int c = 1; c <= NRHS; ++c) dst[next.cSide + c] = src[L.cSide + c];
-    }
-    carried = s.NROW - L.nk;
+    KeepPivotRows(s, L, k);
+    carried = CarryRemainingRows(s, u, L, k);
   }
 }
 
-// 5.: back substitution for p = 1 (the correction) or p = 2 (the tangent).
-// Node k's unknowns go to RS row p*N5+k, QMOD's part to Q[2NDIM+p].
-void BackSubstitute(RunState& s, const Unknowns& u, int p) {
-  const int NDIM = s.NDIM;
-  const int NDEL = s.NDEL;
-  const int N5 = s.N5;
-  const int N2 = 2 * NDIM;
-  FpcMatrix& AW = s.AW;
-  FpcMatrix& RS = s.RS;
-  const int base = p * N5;
+// ---------------------------------------------------------------------------
+// Step 4: back substitution, for p = 1 (the correction) or p = 2 (the
+// tangent). Node k's unknowns go to CorrectionRow(k) or TangentRow(k), QMOD's
+// part to QmodCorrection or QmodTangent.
 
-  // The last block, from its last unknown upward. The solution replaces the
-  // right-hand side column in AW, then goes to its places.
-  const StageLayout L(u, NDEL, NDEL);
+// The solution's rows of pass p.
+double* SolutionRow(RunState& s, int p, int i) {
+  return p == 1 ? CorrectionRow(s, i) : TangentRow(s, i);
+}
+
+// The last block (nodes NDEL and N5, and QMOD when a node value is current),
+// from its last unknown upward. The solution replaces the right-hand side
+// column in AW, then goes to its places.
+void SolveLastBlock(RunState& s, const Unknowns& u, int p) {
+  FpcMatrix& AW = s.AW;
+  const StageLayout L(u, s.NDEL, s.NDEL);
   const int n = s.NROW;
   int rhs;
   if (u.node_current) {
@@ -287,31 +342,38 @@ void BackSubstitute(RunState& s, const Unknowns& u, int p) {
     for (int l = i + 1; l <= n; ++l) v = v - row[l] * AW[l][rhs];
     AW[i][rhs] = v / row[i];
   }
-  double* xNDEL = RS[base + NDEL];
-  double* xN5 = RS[base + N5];
+  double* xNDEL = SolutionRow(s, p, s.NDEL);
+  double* xN5 = SolutionRow(s, p, s.N5);
   for (int c = 1; c <= L.nk; ++c) xNDEL[c] = AW[c][rhs];
   for (int c = 1; c <= L.nN5; ++c) xN5[c] = AW[L.nk + c][rhs];
-  double& dq = s.Q[N2 + p];
+  double& dq = p == 1 ? QmodCorrection(s) : QmodTangent(s);
   if (u.node_current) {
     dq = AW[n][rhs];
   } else {
     dq = p == 1 ? 0.0 : -1.0;
   }
+}
 
-  // The stored stages, right to left: take out node N5's part and QMOD's
-  // part, then node k+1's, then solve the triangle for node k.
-  for (int k = NDEL - 1; k >= 1; --k) {
+// The stored stages, right to left: take out node N5's part and QMOD's part,
+// then node k+1's, then solve the triangle for node k.
+void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
+  const int NDIM = s.NDIM;
+  const int N2 = 2 * NDIM;
+  const int nN5 = u.Count(s.N5);
+  const double* xN5 = SolutionRow(s, p, s.N5);
+  const double dq = p == 1 ? QmodCorrection(s) : QmodTangent(s);
+  for (int k = s.NDEL - 1; k >= 1; --k) {
     const int nk = u.Count(k);
     const int nk1 = u.Count(k + 1);
     const double* bj = s.BJ[k];
     const double* ef = s.EF[k];
-    const double* side1 = RS[k];
-    const double* xk1 = RS[base + k + 1];
-    double* x = RS[base + k];
+    const double* side1 = QmodSideRow(s, k);
+    const double* xk1 = SolutionRow(s, p, k + 1);
+    double* x = SolutionRow(s, p, k);
     for (int r = 1; r <= nk; ++r) {
       const double* n5 = ef + (r - 1) * NDIM;
       double v = x[r];
-      for (int c = 1; c <= L.nN5; ++c) v = v - n5[c] * xN5[c];
+      for (int c = 1; c <= nN5; ++c) v = v - n5[c] * xN5[c];
       if (u.node_current) v = v - side1[r] * dq;
       const double* right = bj + (r - 1) * N2 + NDIM;
       for (int c = 1; c <= nk1; ++c) v = v - right[c] * xk1[c];
@@ -324,23 +386,28 @@ void BackSubstitute(RunState& s, const Unknowns& u, int p) {
       x[r] = v / left[r];
     }
   }
+}
 
-  // The fixed value's own entry: 0 in the correction, -1 in the tangent.
+// Step 4 for pass p; the fixed value's own entry is 0 in the correction and
+// -1 in the tangent.
+void BackSubstitute(RunState& s, const Unknowns& u, int p) {
+  SolveLastBlock(s, u, p);
+  SolveStoredStages(s, u, p);
   if (u.node_current) {
-    double* x = RS[base + u.IIND];
-    for (int j = NDIM; j > u.JIND; --j) x[j] = x[j - 1];
+    double* x = SolutionRow(s, p, u.IIND);
+    for (int j = s.NDIM; j > u.JIND; --j) x[j] = x[j - 1];
     x[u.JIND] = p == 1 ? 0.0 : -1.0;
   }
 }
 
-// 6.: INACC from the correction and the values before it, then the update.
+// Step 5: INACC from the correction and the values before it, then the update.
 void ApplyCorrection(RunState& s) {
   const int NDIM = s.NDIM;
   const int N5 = s.N5;
-  double c_max = std::fabs(s.Q[2 * NDIM + 1]);
+  double c_max = std::fabs(QmodCorrection(s));
   double v_max = std::fabs(s.QMOD);
   for (int i = 1; i <= N5; ++i) {
-    const double* dx = s.RS[N5 + i];
+    const double* dx = CorrectionRow(s, i);
     const double* v = s.V[i];
     for (int j = 1; j <= NDIM; ++j) {
       const double a = std::fabs(dx[j]);
@@ -350,11 +417,11 @@ void ApplyCorrection(RunState& s) {
     }
   }
   for (int i = 1; i <= N5; ++i) {
-    const double* dx = s.RS[N5 + i];
+    const double* dx = CorrectionRow(s, i);
     double* v = s.V[i];
     for (int j = 1; j <= NDIM; ++j) v[j] = v[j] - dx[j];
   }
-  s.QMOD = s.QMOD - s.Q[2 * NDIM + 1];
+  s.QMOD = s.QMOD - QmodCorrection(s);
   s.INACC = v_max > 1.0 ? c_max / v_max : c_max;
 }
 
@@ -374,14 +441,14 @@ void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver 
   u.JIND = u.node_current ? s.JIND : 0;
   s.NRHS = u.node_current ? 3 : 2;
 
-  EvaluateBoundary(s, lib, host);
-  AssembleIntervals(s, lib, host);
-  EliminateStages(s, u, observer, context);
-  BackSubstitute(s, u, 1);
-  if (s.KPASS == 2) BackSubstitute(s, u, 2);
+  EvaluateBoundary(s, lib, host);             // step 1
+  AssembleIntervals(s, lib, host);            // step 2
+  EliminateStages(s, u, observer, context);   // step 3
+  BackSubstitute(s, u, 1);                    // step 4: the correction
+  if (s.KPASS == 2) BackSubstitute(s, u, 2);  // and at a final pass the tangent
   // A zero pivot or a model's NaN stops here, before V and QMOD change.
   CheckFpFlags();
-  ApplyCorrection(s);
+  ApplyCorrection(s);  // step 5
   CheckFpFlags();
 }
 

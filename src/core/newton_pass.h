@@ -27,7 +27,15 @@
 namespace bl {
 
 // One Newton pass at the present V and QMOD with the current parameter held
-// fixed.
+// fixed, in five steps:
+//  1. the boundary conditions G (BOND, or BONDN from LISTB);
+//  2. assembly: for every interval k the derivative blocks of F_k by node k
+//     and node k+1 (BJ[k]), dF_k/dQMOD and F_k (rows k of the first two RS
+//     blocks), from the right-hand sides at the nodes and midpoints;
+//  3. elimination, stage k = 1..NDEL along the grid with GAUSS, each stage's
+//     pivot rows kept in BJ[k], EF[k] and row k of the RS blocks;
+//  4. back substitution: the correction, and at a final pass the tangent;
+//  5. INACC, then V and QMOD corrected.
 //
 // Reads: D, V, QMOD, NDIM, NDEL, N5, IIND, JIND, KPASS, BON, JAC (and what
 // the model calls read). Calls, in this order: the boundary conditions once
@@ -35,14 +43,15 @@ namespace bl {
 // every interval, at its right node and its midpoint (2*NDEL+1 evaluations),
 // then GAUSS once per stage.
 //
-// Writes: V and QMOD corrected (V[i][j] -= RS[N5+i][j], QMOD -= Q[2NDIM+1]);
-// RS rows N5+1..2N5 the Newton correction with 0 at the current parameter;
-// Q[2NDIM+1] QMOD's correction (0 when QMOD is current); INACC = the largest
+// Writes (views of state/run_views.h): V and QMOD corrected
+// (V[i][j] -= CorrectionRow(i)[j], QMOD -= QmodCorrection); CorrectionRow(i)
+// the Newton correction with 0 at the current parameter; QmodCorrection
+// QMOD's correction (0 when QMOD is current); INACC = the largest
 // correction, divided by the largest of |QMOD|, |V| when that exceeds 1; NRHS.
-// When KPASS = 2 also the tangent: RS rows 2N5+1..3N5 and Q[2NDIM+2], the
+// When KPASS = 2 also the tangent: TangentRow(i) and QmodTangent, the
 // negative derivative of the solution with respect to the current parameter
-// (so -1 at the current parameter). G, FE, JE, JB, BJ, EF, AW, the first RS
-// block, DD, O, R, U, Z and the rest of Q are work space.
+// (so -1 at the current parameter). G, FE, JE, JB, BJ, EF, AW, QmodSideRow,
+// DD, O, R, U, Z and the rest of Q are work space.
 //
 // Floating-point flags are cleared at entry; a division by zero, invalid
 // operation or overflow anywhere in the pass (a zero pivot among them) throws

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "common/messages.h"
+#include "state/run_views.h"
 
 namespace bl {
 
 namespace {
 
-// Derivative of F(Z) with respect to Z[k] at the base point Q[1..n].
+// Derivative of F(Z) with respect to Z[k] at the base point DifferenceBase[1..n].
 // Z[1..n] is reset to the base point first; Z[k] keeps its last perturbed
 // value afterwards. Returns false, leaving *out alone, when h falls to HMIN
 // before two estimates agree.
 template <typename Eval>
 bool EstimateDerivative(RunState& s, int n, int k, Eval F, double* out) {
-  const FpcVector& b = s.Q;
+  const double* b = DifferenceBase(s);
   FpcVector& Z = s.Z;
   for (int j = 1; j <= n; ++j) Z[j] = b[j];
   double h = s.HDIF;
@@ -45,12 +46,13 @@ void BONDN(RunState& s, const ModelLibrary& lib, Host& host) {
   const int NDIM = s.NDIM;
   const int n = 2 * NDIM + 1;
   for (int i = 1; i <= NDIM; ++i) {
+    double* base = DifferenceBase(s);
     for (int k = 1; k <= NDIM; ++k) {
-      s.Q[k] = s.V[1][k];
-      s.Q[NDIM + k] = s.V[s.N5][k];
+      base[k] = s.V[1][k];
+      base[NDIM + k] = s.V[s.N5][k];
     }
-    s.Q[n] = s.QMOD;
-    for (int k = 1; k <= n; ++k) s.Z[k] = s.Q[k];
+    base[n] = s.QMOD;
+    for (int k = 1; k <= n; ++k) s.Z[k] = base[k];
     double GG = 0;
     lib.LISTB(i, s.Z.data(), &GG);
     s.G[i][n + 1] = GG;
@@ -72,8 +74,9 @@ void JACOBN(RunState& s, const ModelLibrary& lib, Host& host) {
   const int NDIM = s.NDIM;
   const int N1 = NDIM + 1;
   for (int i = 1; i <= NDIM; ++i) {
-    for (int k = 1; k <= NDIM; ++k) s.Z[k] = s.Q[k];
-    s.Q[N1] = s.QMOD;
+    double* base = DifferenceBase(s);
+    for (int k = 1; k <= NDIM; ++k) s.Z[k] = base[k];
+    base[N1] = s.QMOD;
     s.Z[N1] = s.QMOD;
     double FF = 0;
     lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &FF);

@@ -6,6 +6,7 @@
 #include "core/step_control.h"
 #include "core/table_records.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace bl {
 
@@ -35,8 +36,8 @@ double BisectOnStep(const std::function<double(double)>& f, double f_hi) {
 
 void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host) {
   ClearFpFlags();
-  s.DS = s.JIND == 0 ? s.QMOD - s.QMODP : s.V[s.IIND][s.JIND] - s.VP[s.N5 + s.IIND][s.JIND];
-  const StepCurve curve{s.QMODP, s.DQP, s.QMOD, s.Q[2 * s.NDIM + 2], s.DS};
+  s.DS = s.JIND == 0 ? s.QMOD - s.QMODP : s.V[s.IIND][s.JIND] - LastPointRow(s, s.IIND)[s.JIND];
+  const StepCurve curve{s.QMODP, s.DQP, s.QMOD, QmodTangent(s), s.DS};
   CheckFpFlags();
 
   const double QSolv = s.QSolv;

@@ -17,7 +17,7 @@ struct RunState;
 // The step's interpolant of QMOD in t, with Delta = DS:
 //   Qh(t)  = (1-t)^2*(2t+1)*Q0 + t^2*(3-2t)*Q1 + Delta*t*(1-t)*((1-t)*m0 + t*r1)
 //   Qh'(t) = (1-t)*(1-3t)*m0 + 6*t*(1-t)*(Q1-Q0)/Delta + t*(2-3t)*r1   (d/ds)
-// Q0 = QMODP, m0 = DQP, Q1 = QMOD, r1 = Q[2*NDIM+2] (the final pass's QMOD
+// Q0 = QMODP, m0 = DQP, Q1 = QMOD, r1 = QmodTangent (the final pass's QMOD
 // tangent entry, the negative of dQMOD/ds).
 struct StepCurve {
   double Q0 = 0, m0 = 0, Q1 = 0, r1 = 0, Delta = 0;

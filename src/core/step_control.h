@@ -4,8 +4,8 @@
 // restart; predict the next point; halve the step after a failed or rejected
 // point.
 //
-// Notation: t[i][j] is the tangent block RS[2*N5+i][j] (i = 1..N5,
-// j = 1..NDIM) and tQ = Q[2*NDIM+2], its QMOD entry. Every function here clears
+// Notation: t[i][j] is the tangent block TangentRow(s, i)[j] (i = 1..N5,
+// j = 1..NDIM) and tQ = QmodTangent(s), its QMOD entry. Every function here clears
 // the floating-point flags before its arithmetic and checks them after it, so
 // a zero tangent entry, a zero scale or a zero HLAST ends the run with the
 // floating-point error instead of passing an infinity on.

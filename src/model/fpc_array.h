@@ -8,8 +8,11 @@
 // FpcVector is a TD (array of Double); FpcMatrix is a TV (array of array of
 // Double), an FpcVector-like block of row pointers, each row a block of its own.
 // Both are used 1-based by convention: element 0 exists and is never used.
+// In debug builds (NDEBUG not defined) every index is checked against the
+// array's length with assert; release builds compile the checks out.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,8 +45,14 @@ class FpcVector {
   void Resize(std::size_t n);
   std::size_t size() const { return fpc::Length(data_); }
 
-  double& operator[](std::size_t i) { return data_[i]; }
-  const double& operator[](std::size_t i) const { return data_[i]; }
+  double& operator[](std::size_t i) {
+    assert(i < size());
+    return data_[i];
+  }
+  const double& operator[](std::size_t i) const {
+    assert(i < size());
+    return data_[i];
+  }
 
   // The array value as passed by value to a model procedure.
   double* data() const { return data_; }
@@ -71,8 +80,15 @@ class FpcMatrix {
   std::size_t rows() const { return fpc::Length(rows_); }
   std::size_t cols() const { return rows_ ? fpc::Length(rows_[0]) : 0; }
 
-  double* operator[](std::size_t i) { return rows_[i]; }
-  const double* operator[](std::size_t i) const { return rows_[i]; }
+  // Row i; the row's own elements are reached through the plain pointer.
+  double* operator[](std::size_t i) {
+    assert(i < rows());
+    return rows_[i];
+  }
+  const double* operator[](std::size_t i) const {
+    assert(i < rows());
+    return rows_[i];
+  }
 
   double** data() const { return rows_; }
   double*** ref() { return &rows_; }
@@ -85,8 +101,14 @@ class FpcMatrix {
 // TArr3I: array [0..3] of Integer, passed to a model as a pointer to its four ints.
 struct TArr3I {
   std::int32_t v[4] = {0, 0, 0, 0};
-  std::int32_t& operator[](int i) { return v[i]; }
-  const std::int32_t& operator[](int i) const { return v[i]; }
+  std::int32_t& operator[](int i) {
+    assert(i >= 0 && i <= 3);
+    return v[i];
+  }
+  const std::int32_t& operator[](int i) const {
+    assert(i >= 0 && i <= 3);
+    return v[i];
+  }
 };
 
 }  // namespace bl

@@ -153,6 +153,18 @@ TEST_F(MeshTest, RedistributionKnownAnswerAndRepointing) {
   }
 }
 
+TEST_F(MeshTest, NewNodesShareAnIntervalAndSkipFlatStretches) {
+  // h = 1/4 everywhere and steps of y2 of 27, 0, 0, 27: w^4 = 3*27 gives
+  // w = 3, 0, 0, 3 and S = 0, 1/2, 1/2, 1/2, 1. Nodes 1/4 and 1/2 of S both lie
+  // in the first interval (t = 1/2 and t = 1: the first interval that holds
+  // 1/2 wins, not the flat ones after it, where t would be 1/2 and x 3/8);
+  // 3/4 lies in the last (t = 1/2).
+  Prepare(kSetByY2, {0, 0.25, 0.5, 0.75, 1}, 10, {0, 27, 27, 27, 54});
+  AdaptMesh(s, lib, host);
+  ExpectGrid({0, 0.125, 0.25, 0.875, 1}, 0);
+  EXPECT_TRUE(host.log.empty());
+}
+
 TEST_F(MeshTest, ValuesOutsideTheRestrictionsAreClipped) {
   Prepare(kSetByY2, {0, 0.5, 0.75, 1}, 10, {0, 216, 217.6875, 219.375});
   for (int I = 1; I <= 4; ++I) s.V[I][1] = I;

@@ -1,0 +1,36 @@
+// The drawing module of branchline-run: the diagram pictures of the working
+// window (results/draw) behind the runner's DiagramPictures interface, and
+// their PNG files. Built as a loadable module; the runner opens it only for
+// --png.
+#include <QImage>
+#include <QString>
+
+#include "app/diagram_pictures.h"
+#include "results/draw/diagram_images.h"
+
+namespace bl {
+namespace {
+
+class ModulePictures : public DiagramPictures {
+ public:
+  void ClearComponent() override { images_.ClearComponent(); }
+  void ClearMultiplicity() override { images_.ClearMultiplicity(); }
+  void DrawComponent(const RunState& s) override { images_.DrawComponent(s); }
+  void ExtendMultiplicity(const RunState& s) override { images_.ExtendMultiplicity(s); }
+  std::string SavePng(const std::string& components_path,
+                      const std::string& multiplicity_path) override {
+    if (!images_.component().save(QString::fromStdString(components_path), "PNG"))
+      return components_path;
+    if (!images_.multiplicity().save(QString::fromStdString(multiplicity_path), "PNG"))
+      return multiplicity_path;
+    return "";
+  }
+
+ private:
+  DiagramImages images_;
+};
+
+}  // namespace
+}  // namespace bl
+
+extern "C" bl::DiagramPictures* bl_create_diagram_pictures() { return new bl::ModulePictures; }

@@ -10,7 +10,9 @@ namespace bl {
 
 struct RunState;
 
-// The two diagrams, drawn as the working window draws them.
+// The two diagrams, drawn as the working window draws them. The module has
+// its own C++ runtime, so nothing that runtime allocates crosses this
+// interface: plain texts in, yes or no out.
 class DiagramPictures {
  public:
   virtual ~DiagramPictures() = default;
@@ -18,10 +20,9 @@ class DiagramPictures {
   virtual void ClearMultiplicity() = 0;
   virtual void DrawComponent(const RunState& s) = 0;
   virtual void ExtendMultiplicity(const RunState& s) = 0;
-  // Writes both pictures as PNG files; returns the path of a file that could
-  // not be written, or an empty text.
-  virtual std::string SavePng(const std::string& components_path,
-                              const std::string& multiplicity_path) = 0;
+  // Write one picture as a PNG file; false when it cannot be written.
+  virtual bool SaveComponentPng(const char* path) = 0;
+  virtual bool SaveMultiplicityPng(const char* path) = 0;
 };
 
 // The function the drawing module exports under kCreatePicturesSymbol: a new

@@ -17,13 +17,11 @@ class ModulePictures : public DiagramPictures {
   void ClearMultiplicity() override { images_.ClearMultiplicity(); }
   void DrawComponent(const RunState& s) override { images_.DrawComponent(s); }
   void ExtendMultiplicity(const RunState& s) override { images_.ExtendMultiplicity(s); }
-  std::string SavePng(const std::string& components_path,
-                      const std::string& multiplicity_path) override {
-    if (!images_.component().save(QString::fromStdString(components_path), "PNG"))
-      return components_path;
-    if (!images_.multiplicity().save(QString::fromStdString(multiplicity_path), "PNG"))
-      return multiplicity_path;
-    return "";
+  bool SaveComponentPng(const char* path) override {
+    return images_.component().save(QString::fromUtf8(path), "PNG");
+  }
+  bool SaveMultiplicityPng(const char* path) override {
+    return images_.multiplicity().save(QString::fromUtf8(path), "PNG");
   }
 
  private:

@@ -246,10 +246,13 @@ bool LoadPictures(const Options& o, bl::LoadedPictures& pictures) {
 }
 
 bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
-  const std::string failed =
-      pictures.SavePng(prefix + "-components.png", prefix + "-multiplicity.png");
-  if (failed.empty()) return true;
-  std::fprintf(stderr, "error: cannot write %s\n", failed.c_str());
+  const std::string components = prefix + "-components.png";
+  const std::string multiplicity = prefix + "-multiplicity.png";
+  const char* failed = !pictures.SaveComponentPng(components.c_str())        ? components.c_str()
+                       : !pictures.SaveMultiplicityPng(multiplicity.c_str()) ? multiplicity.c_str()
+                                                                             : nullptr;
+  if (!failed) return true;
+  std::fprintf(stderr, "error: cannot write %s\n", failed);
   return false;
 }
 

@@ -1,7 +1,7 @@
 #include "app/runner_host.h"
 
+#include "app/diagram_pictures.h"
 #include "params/number_text.h"
-#include "results/draw/diagram_images.h"
 #include "state/run_state.h"
 
 namespace bl {

@@ -1,7 +1,8 @@
 // The host of the headless runner: every message box, notice and error goes
 // to standard error as one line ("message: TEXT", "notice: TEXT",
 // "error: TEXT") and is confirmed at once; the step-limit prompt is answered
-// with a fixed text; the diagrams are drawn off screen when pictures are wanted.
+// with a fixed text; the diagrams are drawn off screen when pictures are wanted
+// (by the drawing module, app/diagram_pictures.h).
 #pragma once
 
 #include <cstdio>
@@ -12,14 +13,14 @@
 
 namespace bl {
 
-class DiagramImages;
+class DiagramPictures;
 
 class RunnerHost : public RunHost {
  public:
   // err: where the lines go; extend_answer: the answer to every input box;
   // images: the pictures to draw into, or nullptr; progress: one line per
   // recorded point.
-  RunnerHost(std::FILE* err, std::string extend_answer, DiagramImages* images, bool progress)
+  RunnerHost(std::FILE* err, std::string extend_answer, DiagramPictures* images, bool progress)
       : err_(err), extend_answer_(std::move(extend_answer)), images_(images), progress_(progress) {}
 
   void ShowMessage(const std::string& text) override;
@@ -40,7 +41,7 @@ class RunnerHost : public RunHost {
 
   std::FILE* err_;
   std::string extend_answer_;
-  DiagramImages* images_;
+  DiagramPictures* images_;
   bool progress_;
 };
 

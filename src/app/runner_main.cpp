@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/diagram_pictures.h"
 #include "app/runner_host.h"
 #include "authoring/dimensions.h"
 #include "authoring/session.h"
@@ -27,7 +28,6 @@
 #include "params/problem_params.h"
 #include "params/run_values.h"
 #include "params/text_file.h"
-#include "results/draw/diagram_images.h"
 #include "state/run_state.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +66,7 @@ constexpr const char* kUsage =
     "2 for bad usage.\n";
 
 struct Options {
+  const char* argv0 = "";
   std::string model_dir;
   std::string extend = "0";
   std::string png_prefix;
@@ -134,9 +135,9 @@ const char* GraphFieldName(int line) {
 
 // Prints the four parameter sets and their run values; throws Error when a
 // value does not convert or is refused.
-void DryRun(const bl::Session& ses, const bl::RunState& s) {
+void DryRun(const bl::Session& ses) {
   std::printf("model %s in %s: NDIM = %d, NPAR = %d, NMAX = %d, NBIF = %d\n\n",
-              ses.ModelName.c_str(), ses.ModelDir.c_str(), s.NDIM, s.NPAR, s.NMAX, s.NBIF);
+              ses.ModelName.c_str(), ses.ModelDir.c_str(), ses.NDIM, ses.NPAR, ses.NMAX, ses.NBIF);
   PrintGrid("Method Parameters", ses.Params.method);
   PrintGrid("Model Parameters", ses.Params.model);
   PrintGrid("Problem Parameters", ses.Params.problem);
@@ -159,15 +160,16 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
       Shortest(m.EMAX).c_str(), Shortest(m.EXACT).c_str(), m.LIM0, m.LIM, m.NCOM,
       Shortest(m.DMAX).c_str(), m.NSTEP, Shortest(m.EX0).c_str(), m.NEND, Shortest(m.HDIF).c_str(),
       Shortest(m.EXD).c_str(), Shortest(m.HMIN).c_str(), m.ITABL, m.BON, m.JAC, m.INAP, m.ADF);
-  bl::ValidateMethodValues(m, s.NDIM, s.NMAX);
+  bl::ValidateMethodValues(m, ses.NDIM, ses.NMAX);
 
   std::vector<double> spar;
-  bl::ConvertModelParams(ses.Params.model, s.NPAR, spar);
-  for (int r = 1; r <= s.NPAR; ++r) std::printf("  SPar[%d] = %s\n", r, Shortest(spar[r]).c_str());
+  bl::ConvertModelParams(ses.Params.model, ses.NPAR, spar);
+  for (int r = 1; r <= ses.NPAR; ++r)
+    std::printf("  SPar[%d] = %s\n", r, Shortest(spar[r]).c_str());
 
   bl::ProblemValues p;
-  bl::ConvertProblemParams(ses.Params.problem, s.NDIM, p);
-  for (int j = 1; j <= s.NDIM; ++j) {
+  bl::ConvertProblemParams(ses.Params.problem, ses.NDIM, p);
+  for (int j = 1; j <= ses.NDIM; ++j) {
     std::printf("  J = %d: HV = %s  YS = %s  HL = %s  HR = %s  HY = %s\n", j,
                 Shortest(p.HV[j]).c_str(), Shortest(p.YS[j]).c_str(), Shortest(p.HL[j]).c_str(),
                 Shortest(p.HR[j]).c_str(), Shortest(p.HY[j]).c_str());
@@ -187,12 +189,14 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
               Shortest(g.BFMax[1]).c_str());
   std::printf("  NKC[2] = %d  BF2 range %s .. %s\n", g.NKC2, Shortest(g.BFMin[2]).c_str(),
               Shortest(g.BFMax[2]).c_str());
-  bl::ValidateGraphValues(g, s.NDIM);
+  bl::ValidateGraphValues(g, ses.NDIM);
   std::fflush(stdout);
 }
 
-// The model's dimensions: NDIM, NPAR, NMAX, NBIF, one per line.
-void ReadDimensions(const fs::path& path, bl::RunState& s) {
+// The model's dimensions into the session: NDIM, NPAR, NMAX, NBIF, one per
+// line. The run arrays are sized from them only for a run (a dry run needs
+// none).
+void ReadDimensions(const fs::path& path, bl::Session& ses) {
   bl::TextReader r(path.string());
   int d[4];
   for (int& v : d) {
@@ -202,28 +206,54 @@ void ReadDimensions(const fs::path& path, bl::RunState& s) {
   if (d[0] < 1 || d[1] < 1 || d[2] < 1 || d[3] < 1) {
     throw bl::Error("Dimens.ish: NDIM, NPAR, NMAX and NBIF must be at least 1");
   }
-  bl::AllocateRunArrays(s, d[0], d[1], d[2], d[3]);
+  ses.NDIM = d[0];
+  ses.NPAR = d[1];
+  ses.NMAX = d[2];
+  ses.NBIF = d[3];
 }
 
-void LoadParameterSets(bl::Session& ses, const bl::RunState& s) {
+void LoadParameterSets(bl::Session& ses) {
   const std::string dir = ses.ModelDir;
-  ses.NDIM = s.NDIM;
-  ses.NPAR = s.NPAR;
-  ses.NMAX = s.NMAX;
-  ses.NBIF = s.NBIF;
   // Parameter names from the model source, when it is there.
   const fs::path source = fs::path(dir) / "Special.dpr";
-  ses.ParamNames.assign(s.NPAR + 1, "");
+  ses.ParamNames.assign(ses.NPAR + 1, "");
   if (fs::exists(source)) {
     ses.Memo_Equa = bl::ReadLines(source.string());
     bl::Par_Nam_Save(ses);
   }
-  bl::LoadParameterSets(ses.Params, dir, s.NDIM, s.NPAR, ses.ParamNames);
+  bl::LoadParameterSets(ses.Params, dir, ses.NDIM, ses.NPAR, ses.ParamNames);
 }
 
-bool SavePng(const QImage& image, const std::string& path) {
-  if (image.save(QString::fromStdString(path), "PNG")) return true;
-  std::fprintf(stderr, "error: cannot write %s\n", path.c_str());
+// The directory of this program, where its drawing module lies.
+fs::path ProgramDir(const char* argv0) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);  // Linux
+  if (!ec) return self.parent_path();
+  return fs::absolute(fs::path(argv0), ec).parent_path();
+}
+
+// Loads the drawing module next to the program and clears both pictures;
+// false (with the error printed) when it cannot be loaded.
+bool LoadPictures(const Options& o, bl::LoadedPictures& pictures) {
+  const fs::path module = ProgramDir(o.argv0) / BL_DRAW_MODULE;
+  std::string error;
+  if (!pictures.Load(module.string(), &error)) {
+    std::fprintf(stderr, "error: cannot load the drawing module: %s\n", error.c_str());
+    return false;
+  }
+  pictures.get()->ClearComponent();
+  pictures.get()->ClearMultiplicity();
+  return true;
+}
+
+bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
+  const std::string components = prefix + "-components.png";
+  const std::string multiplicity = prefix + "-multiplicity.png";
+  const char* failed = !pictures.SaveComponentPng(components.c_str())        ? components.c_str()
+                       : !pictures.SaveMultiplicityPng(multiplicity.c_str()) ? multiplicity.c_str()
+                                                                             : nullptr;
+  if (!failed) return true;
+  std::fprintf(stderr, "error: cannot write %s\n", failed);
   return false;
 }
 
@@ -240,27 +270,24 @@ int Run(const Options& o) {
   bl::Session ses;
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
-  auto state = std::make_unique<bl::RunState>();
+  auto state = std::make_unique<bl::RunState>();  // sized for a run below
   bl::RunState& s = *state;
   try {
-    ReadDimensions(dir / "Dimens.ish", s);
-    LoadParameterSets(ses, s);
+    ReadDimensions(dir / "Dimens.ish", ses);
+    LoadParameterSets(ses);
     if (o.dry_run) {
-      DryRun(ses, s);
+      DryRun(ses);
       return kExitPlanned;
     }
+    bl::AllocateRunArrays(s, ses.NDIM, ses.NPAR, ses.NMAX, ses.NBIF);
   } catch (const bl::Error& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return kExitError;
   }
 
-  std::unique_ptr<bl::DiagramImages> images;
-  if (!o.png_prefix.empty()) {
-    images = std::make_unique<bl::DiagramImages>();
-    images->ClearComponent();
-    images->ClearMultiplicity();
-  }
-  bl::RunnerHost host(stderr, o.extend, images.get(), o.progress);
+  bl::LoadedPictures pictures;
+  if (!o.png_prefix.empty() && !LoadPictures(o, pictures)) return kExitError;
+  bl::RunnerHost host(stderr, o.extend, pictures.get(), o.progress);
   bl::ModelLibrary lib;
   bl::RunInputs in;
   in.model_name = ses.ModelName;
@@ -268,11 +295,7 @@ int Run(const Options& o) {
   in.sets = &ses.Params;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
 
-  bool pictures_ok = true;
-  if (images) {
-    pictures_ok = SavePng(images->component(), o.png_prefix + "-components.png") &&
-                  SavePng(images->multiplicity(), o.png_prefix + "-multiplicity.png");
-  }
+  const bool pictures_ok = !pictures.get() || SavePictures(*pictures.get(), o.png_prefix);
   if (end != bl::RunEnd::kPlanned || !pictures_ok) return kExitError;
   return kExitPlanned;
 }
@@ -284,6 +307,7 @@ int main(int argc, char** argv) {
   // windows; numbers never depend on it (they are written with to_chars).
   std::setlocale(LC_TIME, "");
   Options o;
+  o.argv0 = argv[0];
   const std::string problem = ParseOptions(argc, argv, o);
   if (!problem.empty()) {
     std::fprintf(stderr, "branchline-run: %s\n\n%s", problem.c_str(), kUsage);

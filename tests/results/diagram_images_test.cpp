@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
+#include "results/diagram_reference.h"
 #include "state/diagram_scales.h"
 #include "state/run_state.h"
 
@@ -199,6 +202,85 @@ TEST(DiagramImagesTest, PointsFarOutsideAreClippedAlongTheirLine) {
   d.DrawComponent(s);
   EXPECT_EQ(CountColor(img, col::kCurve[1]), 0);
   EXPECT_TRUE(Is(img, 0, 200, col::kFrame));
+}
+
+// Random profiles drawn both ways: the stamped pictures must be the painter's
+// pixel for pixel, whether the segments are short (many nodes per pixel),
+// long, leave the picture a little, a lot, or lie flat.
+struct ProfileCase {
+  const char* name;
+  int ndel;
+  double step;       // largest change of a value from one node to the next
+  double low, high;  // values are held inside [low, high]
+  double xmin, xmax;
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
+
+class StampedProfiles : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(StampedProfiles, AreThePaintersPixels) {
+  const ProfileCase& c = GetParam();
+  RunState s = Graph(3, c.ndel, 4);
+  s.NDEL = c.ndel, s.N5 = c.ndel + 1;
+  s.XMin = c.xmin, s.XMax = c.xmax;
+  s.CurveComponent[2] = 2, s.CurveComponent[3] = 3, s.CurveComponent[4] = 1;
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> change(-c.step, c.step);
+  DiagramImages d;
+  test::ReferenceImages ref;
+  for (int round = 0; round < 20; ++round) {
+    for (int k = 1; k <= 5; ++k) s.CurveMin[k] = 0.1 * round, s.CurveMax[k] = 1 + 0.05 * round;
+    ComputeDiagramScales(s);
+    for (int j = 1; j <= 3; ++j) {
+      double v = 0.5;
+      for (int i = 1; i <= s.N5; ++i) {
+        s.D[i] = static_cast<double>(i - 1) / c.ndel;
+        v = std::clamp(v + change(rng), c.low, c.high);
+        s.V[i][j] = v;
+        s.WD[i][j] = 1 - v;
+      }
+    }
+    d.DrawComponent(s);
+    ref.DrawComponent(s);
+    ASSERT_EQ(test::DifferingPixels(d.component(), ref.component()), 0) << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, StampedProfiles,
+    ::testing::Values(ProfileCase{"ManyNodesPerPixel", 1000, 0.01, -0.2, 1.2, 0, 1},
+                      ProfileCase{"FewLongSegments", 12, 0.6, -0.5, 1.5, 0, 1},
+                      ProfileCase{"FarOutsideOnlyAtTimes", 40, 3, -3, 4, 0, 1},
+                      ProfileCase{"Flat", 200, 0, 0.5, 0.5, 0, 1},
+                      ProfileCase{"GridWiderThanTheRange", 300, 0.02, 0, 1, 0.3, 0.6},
+                      ProfileCase{"SteepTeeth", 60, 1, 0, 1, 0, 1}),
+    [](const ::testing::TestParamInfo<ProfileCase>& info) { return info.param.name; });
+
+TEST(DiagramImagesTest, StampedMultiplicityPathIsThePaintersPath) {
+  RunState s = Graph(2, 4, 400);
+  s.NKC[2] = 1;
+  s.QSolv = 0.37;
+  ComputeDiagramScales(s);
+  DiagramImages d;
+  test::ReferenceImages ref;
+  d.ClearMultiplicity();
+  ref.CopyFrom(d);
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<double> small(-0.02, 0.02), large(-0.8, 0.8);
+  s.BFX[1] = 0.1, s.BF1[1] = 0.5, s.BF2[1] = 0.5;
+  for (int i = 1; i < 400; ++i) {
+    s.ISTEP = i;
+    // Mostly short segments, every tenth one long, some leaving the picture.
+    auto& dist = i % 10 == 0 ? large : small;
+    s.BFX[i + 1] = s.BFX[i] + dist(rng);
+    s.BF1[i + 1] = s.BF1[i] + dist(rng);
+    s.BF2[i + 1] = i % 7 == 0 ? s.BF2[i] : s.BF2[i] + 3 * dist(rng);
+    if (i % 13 == 0) s.BFX[i + 1] = s.BFX[i], s.BF1[i + 1] = s.BF1[i];  // a segment without length
+    d.ExtendMultiplicity(s);
+    ref.ExtendMultiplicity(s);
+    ASSERT_EQ(test::DifferingPixels(d.multiplicity(), ref.multiplicity()), 0) << "point " << i;
+  }
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ struct Result {
   }
 };
 
-Result RunRunner(const std::string& args, const fs::path& cwd) {
+Result RunRunner(const std::string& args, const fs::path& cwd,
+                 const std::string& runner = BL_RUNNER) {
   TempDir io;
-  const std::string cmd = "cd '" + cwd.string() + "' && '" BL_RUNNER "' " + args + " >'" +
+  const std::string cmd = "cd '" + cwd.string() + "' && '" + runner + "' " + args + " >'" +
                           (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() +
                           "'";
   const int rc = std::system(cmd.c_str());
@@ -134,6 +135,28 @@ TEST_F(RunnerTest, RunPrintsReportsAndProgressAndWritesTablesAndPictures) {
     EXPECT_EQ(image.width(), 423);
     EXPECT_EQ(image.height(), 461);
   }
+}
+
+TEST_F(RunnerTest, DrawingIsLoadedOnlyForPictures) {
+  // The runner itself loads the C library and no toolkit library.
+  const fs::path ldd = tmp_.path() / "ldd.txt";
+  ASSERT_EQ(std::system(("ldd '" BL_RUNNER "' >'" + ldd.string() + "'").c_str()), 0);
+  const std::string linked = ReadFile(ldd);
+  EXPECT_NE(linked.find("libc.so"), std::string::npos) << linked;
+  EXPECT_EQ(linked.find("libQt"), std::string::npos) << linked;
+
+  // A copy without the drawing module beside it runs, but cannot draw.
+  TempDir alone;
+  const fs::path runner = alone.path() / "branchline-run";
+  fs::copy_file(BL_RUNNER, runner);
+  const Result run = RunRunner("fold", tmp_.path(), runner.string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(Count("fTABL_Sol.rsl", "  ISTEP = "), 1);
+  const Result png = RunRunner("--png pic fold", tmp_.path(), runner.string());
+  EXPECT_EQ(png.status, 1);
+  ASSERT_EQ(png.ErrLines().size(), 1u) << png.err;
+  EXPECT_EQ(png.ErrLines()[0].rfind("error: cannot load the drawing module: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "pic-components.png"));
 }
 
 TEST_F(RunnerTest, ExtendAnswersEveryStepLimitPrompt) {

@@ -5,9 +5,11 @@
 #include <QPen>
 #include <QPolygonF>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "results/draw/segment_footprints.h"
 #include "state/diagram_scales.h"
 #include "state/run_state.h"
 
@@ -20,6 +22,9 @@ constexpr double kDirectLimit = 1e5;
 // Clipping rectangle around the picture: wide enough that a width-2 pen's
 // edge pixels are the same as for the unclipped line.
 constexpr double kClipMargin = 16;
+// Polylines whose points all lie within this distance of the picture are
+// stamped from segment footprints; others go through the painter.
+constexpr double kStampReach = 1024;
 
 void PaintEmpty(QImage& img) {
   const int w = img.width(), h = img.height();
@@ -40,12 +45,15 @@ void PaintEmpty(QImage& img) {
   for (int y = 0; y < h; ++y) img.setPixel(kPlotMidX, y, y % 2 == 0 ? grey : back);
 }
 
-QPen WidePen(const QColor& color) {
-  return QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 bool Direct(const QPointF& p) {
   return std::fabs(p.x()) <= kDirectLimit && std::fabs(p.y()) <= kDirectLimit;
+}
+
+// Whether the point lies close enough to the picture for its segments to be
+// stamped from footprints (NaN does not).
+bool Near(const QPointF& p) {
+  return p.x() >= -kStampReach && p.x() <= kPlotWidth + kStampReach && p.y() >= -kStampReach &&
+         p.y() <= kPlotHeight + kStampReach;
 }
 
 // Liang-Barsky: clips a to b to the rectangle; false when nothing is left.
@@ -74,9 +82,11 @@ bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double
   return true;
 }
 
-// Draws a polyline through pixel points; segments reaching far outside the
-// picture are clipped first and drawn one by one.
-void DrawPolyline(QPainter& p, const QPolygonF& pts, int w, int h) {
+// The painter's polyline through pixel points; segments reaching far outside
+// the picture are clipped first and drawn one by one.
+void PaintPolyline(QImage& img, QRgb color, const QPolygonF& pts) {
+  QPainter p(&img);
+  PrepareWidePen(p, color);
   bool direct = true;
   for (const QPointF& q : pts) direct = direct && Direct(q);
   if (direct) {
@@ -85,25 +95,29 @@ void DrawPolyline(QPainter& p, const QPolygonF& pts, int w, int h) {
   }
   for (qsizetype i = 0; i + 1 < pts.size(); ++i) {
     QPointF a = pts[i], b = pts[i + 1];
-    if (ClipSegment(a, b, -kClipMargin, -kClipMargin, w + kClipMargin, h + kClipMargin))
+    if (ClipSegment(a, b, -kClipMargin, -kClipMargin, img.width() + kClipMargin,
+                    img.height() + kClipMargin))
       p.drawLine(QLineF(a, b));
   }
 }
 
-void DrawSegment(QPainter& p, QPointF a, QPointF b, int w, int h) {
-  DrawPolyline(p, QPolygonF({a, b}), w, h);
-}
-
-void PreparePainter(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setBrush(Qt::NoBrush);
+// Whether every point is near the picture and not all points coincide (a
+// polyline without length is left to the painter).
+bool Stampable(const QPolygonF& pts) {
+  bool moves = false;
+  for (const QPointF& q : pts) {
+    if (!Near(q)) return false;
+    moves = moves || q != pts[0];
+  }
+  return moves;
 }
 
 }  // namespace
 
 DiagramImages::DiagramImages()
     : component_(kPlotWidth, kPlotHeight, QImage::Format_RGB32),
-      multiplicity_(kPlotWidth, kPlotHeight, QImage::Format_RGB32) {
+      multiplicity_(kPlotWidth, kPlotHeight, QImage::Format_RGB32),
+      footprints_(std::make_shared<SegmentFootprints>()) {
   component_.fill(Qt::white);
   multiplicity_.fill(Qt::white);
 }
@@ -112,10 +126,30 @@ void DiagramImages::ClearComponent() { PaintEmpty(component_); }
 
 void DiagramImages::ClearMultiplicity() { PaintEmpty(multiplicity_); }
 
+void DiagramImages::DrawPolyline(QImage& img, QRgb color, const QPolygonF& pts) {
+  if (!Stampable(pts)) {
+    PaintPolyline(img, color, pts);
+    return;
+  }
+  QRgb* pixels = reinterpret_cast<QRgb*>(img.bits());
+  const int stride = static_cast<int>(img.bytesPerLine() / sizeof(QRgb));
+  for (qsizetype i = 0; i + 1 < pts.size(); ++i) {
+    const int x0 = static_cast<int>(pts[i].x()), y0 = static_cast<int>(pts[i].y());
+    const int dx = static_cast<int>(pts[i + 1].x()) - x0;
+    const int dy = static_cast<int>(pts[i + 1].y()) - y0;
+    if (dx == 0 && dy == 0) continue;
+    if (SegmentFootprints::Keeps(dx, dy)) {
+      StampFootprint(pixels, stride, img.width(), img.height(), x0, y0, footprints_->Of(dx, dy),
+                     color);
+    } else {
+      PaintPolyline(img, color, QPolygonF({pts[i], pts[i + 1]}));
+      pixels = reinterpret_cast<QRgb*>(img.bits());
+    }
+  }
+}
+
 void DiagramImages::DrawComponent(const RunState& s) {
   PaintEmpty(component_);
-  QPainter p(&component_);
-  PreparePainter(p);
   for (int k = 1; k <= 5; ++k) {
     const int c = s.CurveComponent[k];
     if (k > 1 && c == 0) continue;
@@ -128,30 +162,26 @@ void DiagramImages::DrawComponent(const RunState& s) {
       const double y = PixelRoundWide((values[i][c] - s.CurveMax[k]) * s.CurveScale[k]);
       pts.append(QPointF(x, y));
     }
-    p.setPen(WidePen(diagram_colors::kCurve[k]));
-    DrawPolyline(p, pts, component_.width(), component_.height());
+    DrawPolyline(component_, diagram_colors::kCurve[k].rgb(), pts);
   }
 }
 
 void DiagramImages::ExtendMultiplicity(const RunState& s) {
-  QPainter p(&multiplicity_);
-  PreparePainter(p);
-  const int w = multiplicity_.width(), h = multiplicity_.height();
+  const int h = multiplicity_.height();
   auto qx = [&](double q) { return PixelRoundWide((q - s.QMin) * s.QScale); };
   auto by = [&](double b, int m) { return PixelRoundWide((b - s.BFMax[m]) * s.BFScale[m]); };
 
   const double xs = qx(s.QSolv);
-  p.setPen(WidePen(diagram_colors::kQSolv));
-  DrawSegment(p, QPointF(xs, 0), QPointF(xs, h), w, h);
+  DrawPolyline(multiplicity_, diagram_colors::kQSolv.rgb(), {QPointF(xs, 0), QPointF(xs, h)});
 
   const int i = s.ISTEP;
   if (i < 1 || static_cast<std::size_t>(i) + 1 >= s.BFX.size()) return;
   const double x0 = qx(s.BFX[i]), x1 = qx(s.BFX[i + 1]);
-  p.setPen(WidePen(diagram_colors::kBF1));
-  DrawSegment(p, QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1)), w, h);
+  DrawPolyline(multiplicity_, diagram_colors::kBF1.rgb(),
+               {QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1))});
   if (s.NKC[2] != 0) {
-    p.setPen(WidePen(diagram_colors::kBF2));
-    DrawSegment(p, QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2)), w, h);
+    DrawPolyline(multiplicity_, diagram_colors::kBF2.rgb(),
+                 {QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2))});
   }
 }
 

@@ -7,14 +7,20 @@
 // Plot coordinates map to pixels with PixelRound and the scales of the run
 // state (ComputeDiagramScales); the picture's edges clip the drawing, and a
 // point far outside is clipped in floating point before it is drawn.
+// The lines are stamped from the painter's own pixels for each segment's
+// extent (results/draw/segment_footprints.h), which costs a fraction of
+// stroking every polyline again at every point.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPolygonF>
+#include <memory>
 
 namespace bl {
 
 struct RunState;
+class SegmentFootprints;
 
 // Colours of the diagrams.
 namespace diagram_colors {
@@ -56,8 +62,13 @@ class DiagramImages {
   const QImage& multiplicity() const { return multiplicity_; }
 
  private:
+  // A width-2 polyline through pixel points: stamped from segment footprints
+  // when it stays near the picture, otherwise drawn by the painter.
+  void DrawPolyline(QImage& img, QRgb color, const QPolygonF& pts);
+
   QImage component_;
   QImage multiplicity_;
+  std::shared_ptr<SegmentFootprints> footprints_;  // shared by copies: facts, not state
 };
 
 }  // namespace bl

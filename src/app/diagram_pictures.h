@@ -3,8 +3,13 @@
 // (the module brings the painter and its toolkit with it).
 #pragma once
 
+#include <charconv>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "results/axes_plot.h"
 
 namespace bl {
 
@@ -23,7 +28,39 @@ class DiagramPictures {
   // Write one picture as a PNG file; false when it cannot be written.
   virtual bool SaveComponentPng(const char* path) = 0;
   virtual bool SaveMultiplicityPng(const char* path) = 0;
+  // Both diagrams with real axes as PREFIX-components.svg,
+  // PREFIX-components@2x.png, PREFIX-multiplicity.svg and
+  // PREFIX-multiplicity@2x.png. marks: one line per special point,
+  // "kind number q step_after". False when a file cannot be written.
+  virtual bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix) = 0;
 };
+
+// The special points as the text SaveAxesPictures takes, and back (both
+// sides of the module boundary compile these).
+inline std::string MarksText(const std::vector<SpecialMark>& marks) {
+  std::string text;
+  for (const SpecialMark& m : marks) {
+    char q[64];
+    const auto r = std::to_chars(q, q + sizeof q, m.q);
+    text += m.kind + " " + std::to_string(m.number) + " " + std::string(q, r.ptr) + " " +
+            std::to_string(m.step_after) + "\n";
+  }
+  return text;
+}
+inline std::vector<SpecialMark> ParseMarksText(const char* text) {
+  std::vector<SpecialMark> marks;
+  std::istringstream in{std::string(text)};
+  std::string kind, number, q, step;
+  while (in >> kind >> number >> q >> step) {
+    SpecialMark m;
+    m.kind = kind;
+    std::from_chars(number.data(), number.data() + number.size(), m.number);
+    std::from_chars(q.data(), q.data() + q.size(), m.q);
+    std::from_chars(step.data(), step.data() + step.size(), m.step_after);
+    marks.push_back(m);
+  }
+  return marks;
+}
 
 // The function the drawing module exports under kCreatePicturesSymbol: a new
 // pair of blank pictures, owned by the caller.

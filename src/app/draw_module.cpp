@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "app/diagram_pictures.h"
+#include "results/axes_plot.h"
+#include "results/draw/axes_drawing.h"
 #include "results/draw/diagram_images.h"
 
 namespace bl {
@@ -22,6 +24,11 @@ class ModulePictures : public DiagramPictures {
   }
   bool SaveMultiplicityPng(const char* path) override {
     return images_.multiplicity().save(QString::fromUtf8(path), "PNG");
+  }
+  bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix) override {
+    const std::string p = prefix;
+    return SaveAxesPlot(ComponentAxesPlot(s), p + "-components") &&
+           SaveAxesPlot(MultiplicityAxesPlot(s, ParseMarksText(marks)), p + "-multiplicity");
   }
 
  private:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/run_host.h"
 
@@ -35,6 +36,10 @@ class RunnerHost : public RunHost {
   void DrawComponentDiagram(const RunState& s) override;
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
+  void SpecialPointRecorded(const SpecialMark& mark) override { marks_.push_back(mark); }
+
+  // The given-value solutions and switch points of the run, in their order.
+  const std::vector<SpecialMark>& special_marks() const { return marks_; }
 
  private:
   void Line(const std::string& kind, const std::string& text);
@@ -43,6 +48,7 @@ class RunnerHost : public RunHost {
   std::string extend_answer_;
   DiagramPictures* images_;
   bool progress_;
+  std::vector<SpecialMark> marks_;
 };
 
 // The progress line of one recorded point: step, QMOD, current parameter and

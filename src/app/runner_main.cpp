@@ -55,6 +55,13 @@ constexpr const char* kUsage =
     "                 the run ends when it reaches NEND)\n"
     "  --png PREFIX   write the diagrams at the end as PREFIX-components.png and\n"
     "                 PREFIX-multiplicity.png\n"
+    "  --svg PREFIX   also write both diagrams with real axes (ticks, titles,\n"
+    "                 legend, the QSolv line, marks at the special points) as\n"
+    "                 PREFIX-components.svg, PREFIX-multiplicity.svg and PNG files at\n"
+    "                 twice the window's size, PREFIX-components@2x.png and\n"
+    "                 PREFIX-multiplicity@2x.png\n"
+    "  --csv          also write branch.csv, solutions.csv and special_points.csv\n"
+    "                 into MODEL_DIR: every recorded value at full precision\n"
     "  --progress     print one line per recorded point to standard error: step,\n"
     "                 QMOD, current parameter (IIND, JIND) and inaccuracy\n"
     "  --dry-run      load everything as a run would, print the four parameter sets\n"
@@ -70,6 +77,8 @@ struct Options {
   std::string model_dir;
   std::string extend = "0";
   std::string png_prefix;
+  std::string svg_prefix;
+  bool csv = false;
   bool progress = false;
   bool dry_run = false;
   bool help = false;
@@ -94,6 +103,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--extend") {
       int n = 0;
       if (!value(o.extend) || !bl::ParseInt(o.extend, n)) return "--extend needs an integer";
+    } else if (a == "--csv") {
+      o.csv = true;
+    } else if (a == "--svg") {
+      if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {
       if (!value(o.png_prefix) || o.png_prefix.empty()) return "--png needs a file prefix";
     } else if (a.size() > 1 && a[0] == '-') {
@@ -286,16 +299,25 @@ int Run(const Options& o) {
   }
 
   bl::LoadedPictures pictures;
-  if (!o.png_prefix.empty() && !LoadPictures(o, pictures)) return kExitError;
+  const bool draw = !o.png_prefix.empty() || !o.svg_prefix.empty();
+  if (draw && !LoadPictures(o, pictures)) return kExitError;
   bl::RunnerHost host(stderr, o.extend, pictures.get(), o.progress);
   bl::ModelLibrary lib;
   bl::RunInputs in;
   in.model_name = ses.ModelName;
   in.model_dir = ses.ModelDir;
   in.sets = &ses.Params;
+  in.write_csv = o.csv;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
 
-  const bool pictures_ok = !pictures.get() || SavePictures(*pictures.get(), o.png_prefix);
+  bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
+  if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
+    const std::string marks = bl::MarksText(host.special_marks());
+    if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str())) {
+      std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
+      pictures_ok = false;
+    }
+  }
   if (end != bl::RunEnd::kPlanned || !pictures_ok) return kExitError;
   return kExitPlanned;
 }

@@ -90,7 +90,9 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
 
   s.KPASS = 1;
   FinishTangentAndChooseParameter(s);
-  if (StepBookkeeping(s) == Bookkeeping::kRestart) {
+  const bool restart = StepBookkeeping(s) == Bookkeeping::kRestart;
+  tables.FinishBranchRow(s, restart);
+  if (restart) {
     s.KADAP = s.NSTEP;
     s.ITER = 0;
     s.i1 = 0;

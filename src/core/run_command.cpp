@@ -194,6 +194,7 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
   ResultTables tables;
   try {
     tables.Open(in.model_name, in.model_dir);
+    if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM);
     if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
     tables.Close();
     return RunEnd::kPlanned;

@@ -21,6 +21,7 @@ struct RunInputs {
   std::string model_name, model_dir;
   const ParameterSets* sets = nullptr;
   std::string initial_table_path = "fTABL.rsl";
+  bool write_csv = false;  // also branch.csv, solutions.csv, special_points.csv
 };
 
 enum class RunEnd {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/host.h"
+#include "results/axes_plot.h"
 
 namespace bl {
 
@@ -19,6 +20,9 @@ class RunHost : public Host {
   virtual void ExtendMultiplicityDiagram(const RunState& s) = 0;
   // Shows QMOD, ISTEP, "IIND, JIND" and INACC in the read-outs.
   virtual void UpdateRunReadouts(const RunState& s) = 0;
+  // A given-value solution or switch point was recorded (after its table
+  // record); hosts that draw pictures with marks keep it.
+  virtual void SpecialPointRecorded(const SpecialMark& mark) { (void)mark; }
 };
 
 }  // namespace bl

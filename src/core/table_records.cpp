@@ -16,9 +16,11 @@ void WriteTableRecord(const RunState& s, ResultTables& tables, RunHost& host) {
     case 3:
       host.ShowNotice(msg::SolutionFound(s.ISOLV), true);
       tables.WriteGivenValueRecord(s);
+      host.SpecialPointRecorded({"given", s.ISOLV, s.QSolv, s.ISTEP});
       break;
     case 4:
       tables.WriteSwitchPointRecord(s);
+      host.SpecialPointRecorded({"switch", s.IBIF, s.QMODPP, s.ISTEP});
       break;
     default:
       break;

@@ -165,7 +165,7 @@ bool SaveAxesPlot(const AxesPlot& plot, const std::string& path_base) {
     QPainter g(&image);
     PaintAxesPlot(plot, g, kAxesWidth, kAxesHeight);
   }
-  return image.save(QString::fromStdString(path_base + ".png"), "PNG");
+  return image.save(QString::fromStdString(path_base + "@2x.png"), "PNG");
 }
 
 }  // namespace bl

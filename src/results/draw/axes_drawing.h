@@ -19,7 +19,8 @@ inline constexpr int kAxesHeight = 922;
 // marks with their labels and a legend in the curves' colours.
 void PaintAxesPlot(const AxesPlot& plot, QPainter& painter, int width, int height);
 
-// Writes path_base + ".svg" and path_base + ".png"; false when either cannot
+// Writes path_base + ".svg" and path_base + "@2x.png" (the PNG at twice the
+// window pictures' size); false when either cannot
 // be written.
 bool SaveAxesPlot(const AxesPlot& plot, const std::string& path_base);
 

@@ -137,13 +137,59 @@ void PrintGrid(const char* title, const bl::StringGrid& g) {
   std::printf("\n");
 }
 
-const char* GraphFieldName(int line) {
-  static const char* const kNames[31] = {
-      "",        "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  "",        "NuCo_L1",
-      "eMin_L1", "eMax_L1", "NuCo_L2", "eMin_L2", "eMax_L2", "NuCo_L3", "eMin_L3", "eMax_L3",
-      "",        "NuCo_L4", "eMin_L4", "eMax_L4", "NuCo_L5", "eMin_L5", "eMax_L5", "",
-      "NuCo_P1", "eMin_P1", "eMax_P1", "NuCo_P2", "eMin_P2", "eMax_P2", ""};
-  return kNames[line];
+// The method parameters' run values, seven to a line.
+void PrintMethodValues(const bl::RunState& v) {
+  std::string line;
+  int on_line = 0;
+  for (int row = 1; row < bl::kMethodGridRows; ++row) {
+    const bl::MethodGridRow& r = bl::MethodRowAt(row);
+    if (!r.IsParameter()) continue;
+    const std::string value = r.IsInteger()
+                                  ? std::to_string(v.*std::get<int bl::RunState::*>(r.member))
+                                  : Shortest(v.*std::get<double bl::RunState::*>(r.member));
+    line += "  " + std::string(r.name) + " = " + value;
+    if (++on_line == 7) {
+      std::printf("%s\n", line.c_str());
+      line.clear();
+      on_line = 0;
+    }
+  }
+  if (!line.empty()) std::printf("%s\n", line.c_str());
+}
+
+void PrintProblemValues(const bl::RunState& v, int ndim) {
+  for (int j = 1; j <= ndim; ++j) {
+    std::string line = "  J = " + std::to_string(j) + ":";
+    for (int col = 1; col <= 5; ++col) {
+      const bl::ProblemColumnText& c = bl::kProblemColumns[col];
+      line += std::string(col == 1 ? " " : "  ") + c.name + " = " + Shortest((v.*c.values)[j]);
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  std::string qmod_row;
+  for (const bl::ProblemColumnText& c : bl::kProblemColumns) {
+    if (!c.HasQmodRow()) continue;
+    qmod_row += "  " + std::string(c.qmod_name) + " = " + Shortest(v.*c.qmod_value);
+  }
+  std::printf("%s\n", qmod_row.c_str());
+}
+
+void PrintGraphValues(const bl::RunState& v) {
+  std::string singles;
+  for (const bl::GraphField& f : bl::kGraphFields) {
+    if (f.value) singles += "  " + std::string(f.value_name) + " = " + Shortest(v.*f.value);
+  }
+  std::printf("%s\n", singles.c_str());
+  for (const bl::GraphGroup& g : bl::kGraphGroups) {
+    const bl::ConstGraphGroupValues c = bl::ValuesOf(g, v);
+    if (g.diagram == bl::GraphDiagram::kComponents) {
+      std::printf("  curve %d: component %d  range %s .. %s\n", g.index, c.number,
+                  Shortest(c.min).c_str(), Shortest(c.max).c_str());
+    } else {
+      std::printf("  NKC[%d] = %d  BF%d range %s .. %s\n", g.index, c.number, g.index,
+                  Shortest(c.min).c_str(), Shortest(c.max).c_str());
+    }
+  }
 }
 
 // Prints the four parameter sets and their run values; throws Error when a
@@ -155,54 +201,26 @@ void DryRun(const bl::Session& ses) {
   PrintGrid("Model Parameters", ses.Params.model);
   PrintGrid("Problem Parameters", ses.Params.problem);
   std::printf("Graph Parameters\n");
-  for (int line = 1; line <= 30; ++line) {
-    if (!bl::IsGraphFieldLine(line)) continue;
-    std::printf("  %-8s %s\n", GraphFieldName(line), ses.Params.graph.line[line].c_str());
-  }
+  for (const bl::GraphField& f : bl::kGraphFields)
+    std::printf("  %-8s %s\n", f.name, ses.Params.graph.line[f.line].c_str());
   std::printf("\nRun values\n");
 
-  bl::MethodValues m;
-  bl::ConvertMethodParams(ses.Params.method, m);
-  std::printf(
-      "  NDEL = %d  QMOD = %s  QSTEP = %s  DIREC = %s  IIND = %d  JIND = %d  IPAR = %d\n"
-      "  EMIN = %s  ACCEL = %s  EMAX = %s  EXACT = %s  LIM0 = %d  LIM = %d  NCOM = %d\n"
-      "  DMAX = %s  NSTEP = %d  EX0 = %s  NEND = %d  HDIF = %s  EXD = %s  HMIN = %s\n"
-      "  ITABL = %d  BON = %d  JAC = %d  INAP = %d  ADF = %d\n",
-      m.NDEL, Shortest(m.QMOD).c_str(), Shortest(m.QSTEP).c_str(), Shortest(m.DIREC).c_str(),
-      m.IIND, m.JIND, m.IPAR, Shortest(m.EMIN).c_str(), Shortest(m.ACCEL).c_str(),
-      Shortest(m.EMAX).c_str(), Shortest(m.EXACT).c_str(), m.LIM0, m.LIM, m.NCOM,
-      Shortest(m.DMAX).c_str(), m.NSTEP, Shortest(m.EX0).c_str(), m.NEND, Shortest(m.HDIF).c_str(),
-      Shortest(m.EXD).c_str(), Shortest(m.HMIN).c_str(), m.ITABL, m.BON, m.JAC, m.INAP, m.ADF);
-  bl::ValidateMethodValues(m, ses.NDIM, ses.NMAX);
+  bl::RunState v;  // the run values, converted as a run converts them
+  bl::ConvertMethodParams(ses.Params.method, v);
+  PrintMethodValues(v);
+  bl::ValidateMethodValues(v, ses.NDIM, ses.NMAX);
 
   std::vector<double> spar;
   bl::ConvertModelParams(ses.Params.model, ses.NPAR, spar);
   for (int r = 1; r <= ses.NPAR; ++r)
     std::printf("  SPar[%d] = %s\n", r, Shortest(spar[r]).c_str());
 
-  bl::ProblemValues p;
-  bl::ConvertProblemParams(ses.Params.problem, ses.NDIM, p);
-  for (int j = 1; j <= ses.NDIM; ++j) {
-    std::printf("  J = %d: HV = %s  YS = %s  HL = %s  HR = %s  HY = %s\n", j,
-                Shortest(p.HV[j]).c_str(), Shortest(p.YS[j]).c_str(), Shortest(p.HL[j]).c_str(),
-                Shortest(p.HR[j]).c_str(), Shortest(p.HY[j]).c_str());
-  }
-  std::printf("  HMOD = %s  QMODS = %s\n", Shortest(p.HMOD).c_str(), Shortest(p.QMODS).c_str());
+  bl::ConvertProblemParams(ses.Params.problem, ses.NDIM, v);
+  PrintProblemValues(v, ses.NDIM);
 
-  bl::GraphValues g;
-  bl::ConvertGraphParams(ses.Params.graph, g);
-  std::printf("  XMin = %s  XMax = %s  QMin = %s  QMax = %s  QSolv = %s\n",
-              Shortest(g.XMin).c_str(), Shortest(g.XMax).c_str(), Shortest(g.QMin).c_str(),
-              Shortest(g.QMax).c_str(), Shortest(g.QSolv).c_str());
-  for (int k = 1; k <= 5; ++k) {
-    std::printf("  curve %d: component %d  range %s .. %s\n", k, g.CurveComponent[k],
-                Shortest(g.CurveMin[k]).c_str(), Shortest(g.CurveMax[k]).c_str());
-  }
-  std::printf("  NKC[1] = %d  BF1 range %s .. %s\n", g.NKC1, Shortest(g.BFMin[1]).c_str(),
-              Shortest(g.BFMax[1]).c_str());
-  std::printf("  NKC[2] = %d  BF2 range %s .. %s\n", g.NKC2, Shortest(g.BFMin[2]).c_str(),
-              Shortest(g.BFMax[2]).c_str());
-  bl::ValidateGraphValues(g, ses.NDIM);
+  bl::ConvertGraphParams(ses.Params.graph, v);
+  PrintGraphValues(v);
+  bl::ValidateGraphValues(v, ses.NDIM);
   std::fflush(stdout);
 }
 

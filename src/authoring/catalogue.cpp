@@ -107,7 +107,7 @@ SelectOutcome SelectModel(Session& s, const std::string& entry, Host& host) {
       s.WorkPanels[3] = LoadModelParams(s.Params.model, s.NPAR, s.ModelDir);
       SetupProblemGrid(s.Params.problem, s.NDIM);
       s.WorkPanels[4] = LoadProblemParams(s.Params.problem, s.NDIM, s.ModelDir);
-      s.WorkPanels[5] = LoadGraphParams(s.Params.graph, s.ModelDir);
+      s.WorkPanels[5] = LoadGraphParams(s.Params.graph, s.ModelDir, s.NDIM);
       out.clear_diagrams = true;
       out.clear_results = true;
 

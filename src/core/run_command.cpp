@@ -20,33 +20,14 @@ namespace bl {
 
 namespace {
 
-void TakeMethodValues(RunState& s, const MethodValues& m) {
-  s.NDEL = m.NDEL;
-  s.QMOD = m.QMOD;
-  s.QSTEP = m.QSTEP;
-  s.DIREC = m.DIREC;
-  s.IIND = m.IIND;
-  s.JIND = m.JIND;
-  s.IPAR = m.IPAR;
-  s.EMIN = m.EMIN;
-  s.ACCEL = m.ACCEL;
-  s.EMAX = m.EMAX;
-  s.EXACT = m.EXACT;
-  s.LIM0 = m.LIM0;
-  s.LIM = m.LIM;
-  s.NCOM = m.NCOM;
-  s.DMAX = m.DMAX;
-  s.NSTEP = m.NSTEP;
-  s.EX0 = m.EX0;
-  s.NEND = m.NEND;
-  s.HDIF = m.HDIF;
-  s.EXD = m.EXD;
-  s.HMIN = m.HMIN;
-  s.ITABL = m.ITABL;
-  s.BON = m.BON;
-  s.JAC = m.JAC;
-  s.INAP = m.INAP;
-  s.ADF = m.ADF;
+// Each set is converted into a scratch record and copied into the run state
+// only when all of it converted, so a cell that does not convert leaves the
+// run state as it was.
+void TakeMethodValues(RunState& s, const StringGrid& g) {
+  RunState converted;
+  ConvertMethodParams(g, converted);
+  CopyMethodValues(converted, s);
+  ValidateMethodValues(s, s.NDIM, s.NMAX);
 }
 
 void ResetCounters(RunState& s) {
@@ -72,50 +53,19 @@ void TakeModelParams(RunState& s, const ModelLibrary& lib, const StringGrid& g) 
 }
 
 void TakeProblemValues(RunState& s, const StringGrid& g) {
-  ProblemValues p;
-  ConvertProblemParams(g, s.NDIM, p);
-  for (int j = 1; j <= s.NDIM; ++j) {
-    s.HV[j] = p.HV[j];
-    s.YS[j] = p.YS[j];
-    s.HL[j] = p.HL[j];
-    s.HR[j] = p.HR[j];
-    s.HY[j] = p.HY[j];
-  }
-  s.HMOD = p.HMOD;
-  s.QMODS = p.QMODS;
+  RunState converted;
+  ConvertProblemParams(g, s.NDIM, converted);
+  CopyProblemValues(converted, s, s.NDIM);
 }
 
+// Refused component numbers leave the run state as it was. Ranges of
+// switched-off curves are not read: they keep the run state's values.
 void TakeGraphValues(RunState& s, const GraphFields& f) {
-  // Ranges of switched-off curves are not read: they keep the run state's values.
-  GraphValues g;
-  for (int k = 1; k <= 5; ++k) {
-    g.CurveMin[k] = s.CurveMin[k];
-    g.CurveMax[k] = s.CurveMax[k];
-  }
-  for (int m = 1; m <= 2; ++m) {
-    g.BFMin[m] = s.BFMin[m];
-    g.BFMax[m] = s.BFMax[m];
-  }
-  ConvertGraphParams(f, g);
-  ValidateGraphValues(g, s.NDIM);
-  s.XMin = g.XMin;
-  s.XMax = g.XMax;
-  s.QMin = g.QMin;
-  s.QMax = g.QMax;
-  s.QSolv = g.QSolv;
-  for (int k = 1; k <= 5; ++k) {
-    s.CurveComponent[k] = g.CurveComponent[k];
-    s.CurveMin[k] = g.CurveMin[k];
-    s.CurveMax[k] = g.CurveMax[k];
-  }
-  s.NKC[0] = 0;
-  s.NKC[1] = g.NKC1;
-  s.NKC[2] = g.NKC2;
-  s.NKC[3] = 0;
-  for (int m = 1; m <= 2; ++m) {
-    s.BFMin[m] = g.BFMin[m];
-    s.BFMax[m] = g.BFMax[m];
-  }
+  RunState converted;
+  CopyGraphValues(s, converted);
+  ConvertGraphParams(f, converted);
+  ValidateGraphValues(converted, s.NDIM);
+  CopyGraphValues(converted, s);
 }
 
 void LayStartGrid(RunState& s) {
@@ -164,10 +114,7 @@ bool StartValuesOutside(RunState& s, RunHost& host) {
 }  // namespace
 
 bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in) {
-  MethodValues method;
-  ConvertMethodParams(in.sets->method, method);
-  TakeMethodValues(s, method);
-  ValidateMethodValues(method, s.NDIM, s.NMAX);
+  TakeMethodValues(s, in.sets->method);
   if (NendExceedsNbif(s)) {
     host.ShowMessage(msg::kNendNbifExit);
     return false;

@@ -1,5 +1,6 @@
 #include "params/graph_params.h"
 
+#include <iterator>
 #include <vector>
 
 #include "params/number_text.h"
@@ -9,82 +10,95 @@ namespace bl {
 
 namespace {
 
-constexpr int kLines = 30;
+const GraphGroup* GroupAt(int line) {
+  for (const GraphGroup& g : kGraphGroups)
+    if (g.line == line) return &g;
+  return nullptr;
+}
 
-// Default texts by line; nullptr for the lines without a field.
-constexpr const char* kDefaults[kLines + 1] = {
-    nullptr,  "0.00000E+00", "1.00000E+00", "0.00000E+00", "1.00000E+00", "5.00000E-01",  // 1-5
-    nullptr,                                                                              // 6
-    "     1", "0.00000E+00", "1.00000E+00",                                               // 7-9
-    "     2", "0.00000E+00", "1.00000E+00",                                               // 10-12
-    "     3", "0.00000E+00", "1.00000E+00",                                               // 13-15
-    nullptr,                                                                              // 16
-    "     0", "0.00000E+00", "0.00000E+00",                                               // 17-19
-    "     0", "0.00000E+00", "0.00000E+00",                                               // 20-22
-    nullptr,                                                                              // 23
-    "     1", "0.00000E+00", "1.00000E+00",                                               // 24-26
-    "     2", "0.00000E+00", "1.00000E+00",                                               // 27-29
-    nullptr,                                                                              // 30
-};
+// A group switched off, as the reader below leaves it for a number of 0.
+void SwitchOff(GraphFields& f, const GraphGroup& g) {
+  f.line[g.line] = Int6(0);
+  f.line[g.line + 1] = ExpText(0);
+  f.line[g.line + 2] = ExpText(0);
+}
+
+void WriteDefaults(GraphFields& f, int ndim) {
+  for (const GraphField& field : kGraphFields) f.line[field.line] = field.deflt;
+  for (const GraphGroup& g : kGraphGroups)
+    if (g.switchable && StrToInt(f.line[g.line]) > ndim) SwitchOff(f, g);
+}
 
 void ReadReal(TextReader& in, GraphFields& f, int line) {
   f.line[line] = ExpText(in.ReadReal());
   in.SkipLine();
 }
 
-// A number field and its Min and Max fields. A switchable group (curves 2..5,
-// BF2) whose number reads as 0 discards its two range lines unread.
-void ReadGroup(TextReader& in, GraphFields& f, int line, bool switchable) {
+// A number field and its Min and Max fields. A switchable group whose number
+// reads as 0 discards its two range lines unread.
+void ReadGroup(TextReader& in, GraphFields& f, const GraphGroup& g) {
   const int number = in.ReadInteger();
   in.SkipLine();
-  f.line[line] = Int6(number);
-  if (switchable && number == 0) {
+  f.line[g.line] = Int6(number);
+  if (g.switchable && number == 0) {
     in.SkipLine();
-    f.line[line + 1] = ExpText(0);
+    f.line[g.line + 1] = ExpText(0);
     in.SkipLine();
-    f.line[line + 2] = ExpText(0);
+    f.line[g.line + 2] = ExpText(0);
     return;
   }
-  ReadReal(in, f, line + 1);
-  ReadReal(in, f, line + 2);
+  ReadReal(in, f, g.line + 1);
+  ReadReal(in, f, g.line + 2);
+}
+
+// Curve k: CurveComponent[k], CurveMin[k], CurveMax[k]; BF m: NKC[m], BFMin[m], BFMax[m].
+template <typename Values, typename State>
+Values GroupValuesIn(const GraphGroup& g, State& s) {
+  if (g.diagram == GraphDiagram::kComponents)
+    return {s.CurveComponent[g.index], s.CurveMin[g.index], s.CurveMax[g.index]};
+  return {s.NKC[g.index], s.BFMin[g.index], s.BFMax[g.index]};
 }
 
 }  // namespace
 
-bool IsGraphFieldLine(int line) {
-  return line >= 1 && line <= kLines && kDefaults[line] != nullptr;
+GraphGroupValues ValuesOf(const GraphGroup& g, RunState& s) {
+  return GroupValuesIn<GraphGroupValues>(g, s);
 }
 
-void ReadGraphParams(GraphFields& f, const std::string& source) {
+ConstGraphGroupValues ValuesOf(const GraphGroup& g, const RunState& s) {
+  return GroupValuesIn<ConstGraphGroupValues>(g, s);
+}
+
+void ReadGraphParams(GraphFields& f, const std::string& source, int ndim) {
   if (source == kDefaultSource) {
-    for (int line = 1; line <= kLines; ++line)
-      if (kDefaults[line]) f.line[line] = kDefaults[line];
+    WriteDefaults(f, ndim);
     return;
   }
   TextReader in(source);
-  for (int line = kLineXMin; line <= kLineQSolv; ++line) ReadReal(in, f, line);
-  in.SkipLine();  // line 6
-  ReadGroup(in, f, kCurveLine[1], false);
-  ReadGroup(in, f, kCurveLine[2], true);
-  ReadGroup(in, f, kCurveLine[3], true);
-  in.SkipLine();  // line 16
-  ReadGroup(in, f, kCurveLine[4], true);
-  ReadGroup(in, f, kCurveLine[5], true);
-  in.SkipLine();  // line 23
-  ReadGroup(in, f, kBFLine[1], false);
-  ReadGroup(in, f, kBFLine[2], true);
-  // Line 30 is not read.
+  // Up to the last field's line: line 30 is not read.
+  const int last = std::end(kGraphFields)[-1].line;
+  for (int line = 1; line <= last;) {
+    if (const GraphGroup* g = GroupAt(line)) {
+      ReadGroup(in, f, *g);
+      line += 3;
+    } else if (IsGraphFieldLine(line)) {
+      ReadReal(in, f, line++);
+    } else {
+      in.SkipLine();  // a line without a field
+      ++line;
+    }
+  }
 }
 
-std::string LoadGraphParams(GraphFields& f, const std::string& model_dir) {
+std::string LoadGraphParams(GraphFields& f, const std::string& model_dir, int ndim) {
   return LoadParamFile(model_dir, "Grap_Param",
-                       [&f](const std::string& source) { ReadGraphParams(f, source); });
+                       [&f, ndim](const std::string& source) { ReadGraphParams(f, source, ndim); });
 }
 
 void WriteGraphParams(const GraphFields& f, const std::string& path) {
   std::vector<std::string> lines;
-  lines.reserve(kLines);
-  for (int line = 1; line <= kLines; ++line)
+  lines.reserve(kGraphFileLines);
+  for (int line = 1; line <= kGraphFileLines; ++line)
     lines.push_back(IsGraphFieldLine(line) ? f.line[line] : std::string());
   WriteLines(path, lines);
 }

@@ -16,7 +16,7 @@ ParameterSources LoadParameterSets(ParameterSets& sets, const std::string& model
   from.model = LoadModelParams(sets.model, NPAR, model_dir);
   SetupProblemGrid(sets.problem, NDIM);
   from.problem = LoadProblemParams(sets.problem, NDIM, model_dir);
-  from.graph = LoadGraphParams(sets.graph, model_dir);
+  from.graph = LoadGraphParams(sets.graph, model_dir, NDIM);
   return from;
 }
 

@@ -25,7 +25,8 @@ struct ParameterSources {
 // Shapes the three grids for NDIM components and NPAR parameters named
 // param_names[1..NPAR], then fills every set from its file in model_dir, or
 // from its defaults where the file is missing; in this order: method, model,
-// problem, graph. Throws Error with the file error text or "Invalid numeric
+// problem, graph. The graph defaults switch off the curves whose default
+// component number exceeds NDIM. Throws Error with the file error text or "Invalid numeric
 // input"; the sets read before stay filled.
 ParameterSources LoadParameterSets(ParameterSets& sets, const std::string& model_dir, int NDIM,
                                    int NPAR, const std::vector<std::string>& param_names);

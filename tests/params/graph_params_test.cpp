@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -36,7 +37,7 @@ std::string FileText(const std::vector<std::string>& lines) {
 TEST(GraphFields, DefaultsSavedAndReadBack) {
   test::TempDir dir;
   GraphFields f;
-  EXPECT_EQ(LoadGraphParams(f, dir.str()), "Grap_Param_Dflt");
+  EXPECT_EQ(LoadGraphParams(f, dir.str(), 3), "Grap_Param_Dflt");
   EXPECT_TRUE(fs::is_empty(dir.path()));
   const std::vector<std::string> expected = {"0.00000E+00",
                                              "1.00000E+00",
@@ -75,12 +76,55 @@ TEST(GraphFields, DefaultsSavedAndReadBack) {
   EXPECT_EQ(test::ReadFile(dir.path() / "Grap_Param.ish"), FileText(expected));
 
   GraphFields back = Marked();
-  EXPECT_EQ(LoadGraphParams(back, dir.str()), "Grap_Param.ish");
+  EXPECT_EQ(LoadGraphParams(back, dir.str(), 3), "Grap_Param.ish");
   for (int line = 1; line <= 30; ++line) {
     if (!EmptyLine(line)) {
       EXPECT_EQ(back.line[line], expected[line - 1]) << line;
     }
   }
+}
+
+// The line of the number field heading the group that `line` belongs to; 0
+// for the single fields.
+int GroupStart(int line) {
+  for (int start : {27, 24, 20, 17, 13, 10, 7})
+    if (line >= start) return line <= start + 2 ? start : 0;
+  return 0;
+}
+
+// A model with fewer components than a default component number: that curve
+// (or BF2) is switched off as a file holding 0 would leave it, so the model
+// runs with its defaults; a file is read as it is.
+TEST(GraphFields, DefaultsSwitchOffComponentsAModelDoesNotHave) {
+  struct Case {
+    int ndim;
+    std::vector<int> off;  // number lines switched off
+  } cases[] = {{1, {10, 13, 27}}, {2, {13}}, {3, {}}, {40, {}}};
+  GraphFields all;
+  ReadGraphParams(all, "Dflt");
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    GraphFields f = Marked();
+    EXPECT_EQ(LoadGraphParams(f, dir.str(), c.ndim), "Grap_Param_Dflt");
+    for (int line = 1; line <= 30; ++line) {
+      if (EmptyLine(line)) continue;
+      const int start = GroupStart(line);
+      const bool off = std::find(c.off.begin(), c.off.end(), start) != c.off.end();
+      const std::string expected = !off ? all.line[line] : line == start ? "     0" : "0.00000E+00";
+      EXPECT_EQ(f.line[line], expected) << "NDIM " << c.ndim << ", line " << line;
+    }
+    // Saved and read back, the same texts.
+    WriteGraphParams(f, (dir.path() / "Grap_Param.ish").string());
+    GraphFields back = Marked();
+    EXPECT_EQ(LoadGraphParams(back, dir.str(), c.ndim), "Grap_Param.ish");
+    EXPECT_EQ(back.line, f.line) << "NDIM " << c.ndim;
+  }
+  // A file is not adapted: curve 3's "3" stays for a model with one component.
+  test::TempDir dir;
+  WriteGraphParams(all, (dir.path() / "Grap_Param.ish").string());
+  GraphFields f;
+  LoadGraphParams(f, dir.str(), 1);
+  EXPECT_EQ(f.line[13], "     3");
 }
 
 TEST(GraphFields, ReadingUnusualFiles) {

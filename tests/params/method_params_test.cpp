@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "common/error.h"
+#include "params/number_text.h"
 #include "params/text_file.h"
 #include "support/test_support.h"
 
@@ -66,6 +68,29 @@ TEST(MethodGrid, LayoutHeaderNamesAndComments) {
   int named = 0;
   for (int r = 1; r < 33; ++r) named += !g.Cell(0, r).empty();
   EXPECT_EQ(named, 26);
+}
+
+// The table that describes the rows: each parameter named once, found by its
+// name, with a default text in the form the reader writes for its value.
+TEST(MethodGrid, EveryParameterRowIsDescribedOnceAndConsistently) {
+  std::set<std::string> names;
+  for (int row = 1; row < kMethodGridRows; ++row) {
+    const MethodGridRow& r = MethodRowAt(row);
+    if (!r.IsParameter()) {
+      EXPECT_STREQ(r.name, "") << row;
+      EXPECT_STREQ(r.deflt, "") << row;
+      EXPECT_EQ(r.range, MethodRange::kAny) << row;
+      continue;
+    }
+    EXPECT_TRUE(names.insert(r.name).second) << r.name;
+    EXPECT_EQ(MethodRowOf(r.name), row);
+    EXPECT_TRUE(r.reader_skips_line) << r.name;
+    const std::string d = r.deflt;
+    EXPECT_EQ(d, r.IsInteger() ? Int11(StrToInt(d)) : ExpText(StrToFloat(d))) << r.name;
+  }
+  EXPECT_EQ(names.size(), 26u);
+  static_assert(kRowNDEL == 1 && kRowJIND == 6 && kRowIPAR == 9 && kRowEMIN == 13 &&
+                kRowINAP == 30 && kRowADF == 32 && kMethodGridRows == 33);
 }
 
 TEST(MethodGrid, DefaultsSavedAndReadBackGiveTheSameGridAndTheExactFile) {

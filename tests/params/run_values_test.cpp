@@ -26,7 +26,7 @@ StringGrid DefaultMethodGrid() {
 }
 
 TEST(MethodValues, DefaultsConvertToTheirNumbers) {
-  MethodValues v;
+  RunState v;
   ConvertMethodParams(DefaultMethodGrid(), v);
   EXPECT_EQ(v.NDEL, 10);
   EXPECT_EQ(v.QMOD, 0.0);
@@ -66,7 +66,7 @@ TEST(MethodValues, CellTextsAndConversionErrors) {
     StringGrid g = DefaultMethodGrid();
     g.Cell(1, c.row) = c.text;
     g.Cell(1, kRowQMOD) = "7";  // converted before every row but NDEL's
-    MethodValues v;
+    RunState v;
     v.ADF = 99;  // converted last
     EXPECT_EQ(ErrorText([&] { ConvertMethodParams(g, v); }), c.error ? c.error : "(no error)")
         << c.text;
@@ -80,35 +80,55 @@ TEST(MethodValues, CellTextsAndConversionErrors) {
 TEST(MethodValues, RefusalsNameTheParameterAndItsRange) {
   const int ndim = 2, nmax = 100;
   struct Case {
-    std::function<void(MethodValues&)> change;
+    std::function<void(RunState&)> change;
     const char* error;  // nullptr: accepted
   } cases[] = {
-      {[](MethodValues&) {}, nullptr},
-      {[](MethodValues& v) { v.NDEL = 101; },
-       "NDEL = 101 is outside its allowed range 1..100 (NMAX)"},
-      {[](MethodValues& v) { v.NDEL = 0; }, "NDEL = 0 is outside its allowed range 1..100 (NMAX)"},
-      {[](MethodValues& v) { v.NDEL = 100, v.IIND = 102; }, nullptr},
-      {[](MethodValues& v) { v.IIND = 11, v.JIND = 2; }, nullptr},  // last node, last component
-      {[](MethodValues& v) { v.IIND = 1, v.JIND = 1; }, nullptr},
-      {[](MethodValues& v) { v.IIND = 11, v.JIND = 0; }, "IIND = 11, JIND = 0"},
-      {[](MethodValues& v) { v.IIND = 12, v.JIND = 1; }, "IIND = 12, JIND = 1"},
-      {[](MethodValues& v) { v.IIND = 0, v.JIND = 1; }, "IIND = 0, JIND = 1"},
-      {[](MethodValues& v) { v.IIND = 5, v.JIND = 3; }, "IIND = 5, JIND = 3"},
-      {[](MethodValues& v) { v.IIND = 13; }, "IIND = 13, JIND = 0"},
-      {[](MethodValues& v) { v.NCOM = 0; }, "NCOM = 0 is outside its allowed range 1..2 (NDIM)"},
-      {[](MethodValues& v) { v.NCOM = 3; }, "NCOM = 3 is outside its allowed range 1..2 (NDIM)"},
-      {[](MethodValues& v) { v.NCOM = 2; }, nullptr},
-      {[](MethodValues& v) { v.DMAX = 0; },
-       "DMAX = 0.00000E+00 is outside its allowed range DMAX > 0"},
-      {[](MethodValues& v) { v.DMAX = -1; }, "DMAX = -1.00000E+00"},
-      {[](MethodValues& v) { v.NSTEP = 0; }, "NSTEP = 0 is outside its allowed range NSTEP >= 1"},
-      {[](MethodValues& v) { v.ITABL = 0; }, "ITABL = 0 is outside its allowed range ITABL >= 1"},
-      {[](MethodValues& v) { v.ITABL = 1, v.NSTEP = 1; }, nullptr},
+      {[](RunState&) {}, nullptr},
+      {[](RunState& v) { v.NDEL = 101; }, "NDEL = 101 is outside its allowed range 1..100 (NMAX)"},
+      {[](RunState& v) { v.NDEL = 0; }, "NDEL = 0 is outside its allowed range 1..100 (NMAX)"},
+      {[](RunState& v) { v.NDEL = 100, v.IIND = 102; }, nullptr},
+      {[](RunState& v) { v.IIND = 11, v.JIND = 2; }, nullptr},  // last node, last component
+      {[](RunState& v) { v.IIND = 1, v.JIND = 1; }, nullptr},
+      {[](RunState& v) { v.IIND = 11, v.JIND = 0; }, "IIND = 11, JIND = 0"},
+      {[](RunState& v) { v.IIND = 12, v.JIND = 1; }, "IIND = 12, JIND = 1"},
+      {[](RunState& v) { v.IIND = 0, v.JIND = 1; }, "IIND = 0, JIND = 1"},
+      {[](RunState& v) { v.IIND = 5, v.JIND = 3; }, "IIND = 5, JIND = 3"},
+      {[](RunState& v) { v.IIND = 13; }, "IIND = 13, JIND = 0"},
+      {[](RunState& v) { v.NCOM = 0; }, "NCOM = 0 is outside its allowed range 1..2 (NDIM)"},
+      {[](RunState& v) { v.NCOM = 3; }, "NCOM = 3 is outside its allowed range 1..2 (NDIM)"},
+      {[](RunState& v) { v.NCOM = 2; }, nullptr},
+      {[](RunState& v) { v.DMAX = 0; }, "DMAX = 0.00000E+00 is outside its allowed range DMAX > 0"},
+      {[](RunState& v) { v.DMAX = -1; }, "DMAX = -1.00000E+00"},
+      {[](RunState& v) { v.NSTEP = 0; }, "NSTEP = 0 is outside its allowed range NSTEP >= 1"},
+      {[](RunState& v) { v.ITABL = 0; }, "ITABL = 0 is outside its allowed range ITABL >= 1"},
+      {[](RunState& v) { v.ITABL = 1, v.NSTEP = 1; }, nullptr},
+      // Values that cannot run: a zero step, a zero step factor or limit, a
+      // tolerance that is never met, numerical derivatives without a step or
+      // without a tolerance.
+      {[](RunState& v) { v.QSTEP = 0; },
+       "QSTEP = 0.00000E+00 is outside its allowed range |QSTEP| > 0"},
+      {[](RunState& v) { v.QSTEP = -0.1; }, nullptr},  // the direction comes from DIREC
+      {[](RunState& v) { v.ACCEL = 0; },
+       "ACCEL = 0.00000E+00 is outside its allowed range |ACCEL| > 0"},
+      {[](RunState& v) { v.ACCEL = -1.2; }, nullptr},
+      {[](RunState& v) { v.EMAX = 0; },
+       "EMAX = 0.00000E+00 is outside its allowed range |EMAX| > 0"},
+      {[](RunState& v) { v.EXACT = 0; },
+       "EXACT = 0.00000E+00 is outside its allowed range EXACT > 0"},
+      {[](RunState& v) { v.EXACT = -1e-4; }, "EXACT = -1.00000E-04"},
+      {[](RunState& v) { v.HDIF = 0, v.EXD = 0, v.HMIN = -1; }, nullptr},  // analytical
+      {[](RunState& v) { v.HDIF = 0, v.JAC = 1; },
+       "HDIF = 0.00000E+00 is outside its allowed range HDIF > 0 when BON or JAC is not 0"},
+      {[](RunState& v) { v.HDIF = -0.1, v.BON = 1; }, "HDIF = -1.00000E-01"},
+      {[](RunState& v) { v.EXD = 0, v.BON = 1; },
+       "EXD = 0.00000E+00 is outside its allowed range EXD > 0 when BON or JAC is not 0"},
+      {[](RunState& v) { v.EXD = -0.2, v.JAC = -1; }, "EXD = -2.00000E-01"},
+      {[](RunState& v) { v.HMIN = 0, v.BON = 1, v.JAC = 1; }, nullptr},
+      {[](RunState& v) { v.HDIF = 1e-4, v.BON = 1, v.JAC = 1; }, nullptr},
   };
-  MethodValues valid;
-  ConvertMethodParams(DefaultMethodGrid(), valid);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    MethodValues v = valid;
+    RunState v;
+    ConvertMethodParams(DefaultMethodGrid(), v);
     cases[i].change(v);
     const std::string err = ErrorText([&] { ValidateMethodValues(v, ndim, nmax); });
     if (!cases[i].error) {
@@ -117,12 +137,55 @@ TEST(MethodValues, RefusalsNameTheParameterAndItsRange) {
       EXPECT_EQ(err.rfind(cases[i].error, 0), 0u) << "case " << i << ": " << err;
     }
   }
-  MethodValues v = valid;
+  RunState v;
+  ConvertMethodParams(DefaultMethodGrid(), v);
   v.JIND = 1;
   EXPECT_EQ(
       ErrorText([&] { ValidateMethodValues(v, ndim, nmax); }),
       "IIND = 12, JIND = 1 do not name a current parameter: allowed are IIND = 1..11 (NDEL+1) "
       "with JIND = 1..2 (NDIM), or IIND = 12 (NDEL+2) with JIND = 0 for QMOD");
+}
+
+TEST(MethodValues, RefusalsComeInRowOrder) {
+  RunState v;
+  ConvertMethodParams(DefaultMethodGrid(), v);
+  v.ITABL = 0;  // row 27
+  v.EXACT = 0;  // row 16
+  v.QSTEP = 0;  // row 3
+  auto first_refused = [&] {
+    const std::string err = ErrorText([&] { ValidateMethodValues(v, 1, 10); });
+    return err.substr(0, err.find(' '));
+  };
+  EXPECT_EQ(first_refused(), "QSTEP");
+  v.QSTEP = 0.1;
+  EXPECT_EQ(first_refused(), "EXACT");
+  v.EXACT = 1e-6;
+  EXPECT_EQ(first_refused(), "ITABL");
+}
+
+// Every parameter row converts into its own run value: row r holds r (an
+// integer row) or r + 0.5 (a real row).
+TEST(MethodValues, EachRowSetsItsOwnRunValueAndCopyTakesThemAll) {
+  StringGrid g = DefaultMethodGrid();
+  for (int row = 1; row < kMethodGridRows; ++row)
+    if (!g.Cell(0, row).empty()) g.Cell(1, row) = std::to_string(row);
+  for (int row : {2, 3, 4, 13, 14, 15, 16, 20, 22, 24, 25, 26})
+    g.Cell(1, row) = std::to_string(row) + ".5";
+  RunState from;
+  ConvertMethodParams(g, from);
+  from.N5 = 7;  // not a method parameter
+  RunState v;
+  CopyMethodValues(from, v);
+  EXPECT_EQ(v.N5, 0);
+  const int ints[] = {v.NDEL,  v.IIND, v.JIND,  v.IPAR, v.LIM0, v.LIM,  v.NCOM,
+                      v.NSTEP, v.NEND, v.ITABL, v.BON,  v.JAC,  v.INAP, v.ADF};
+  EXPECT_EQ(std::vector<int>(std::begin(ints), std::end(ints)),
+            (std::vector<int>{1, 5, 6, 9, 17, 18, 19, 21, 23, 27, 28, 29, 30, 32}));
+  const double reals[] = {v.QMOD,  v.QSTEP, v.DIREC, v.EMIN, v.ACCEL, v.EMAX,
+                          v.EXACT, v.DMAX,  v.EX0,   v.HDIF, v.EXD,   v.HMIN};
+  EXPECT_EQ(
+      std::vector<double>(std::begin(reals), std::end(reals)),
+      (std::vector<double>{2.5, 3.5, 4.5, 13.5, 14.5, 15.5, 16.5, 20.5, 22.5, 24.5, 25.5, 26.5}));
 }
 
 TEST(ModelValues, RowsInOrderAndTheFailingCellNamed) {
@@ -142,21 +205,27 @@ TEST(ModelValues, RowsInOrderAndTheFailingCellNamed) {
   EXPECT_EQ(spar, (std::vector<double>{-1, 2.5, -1, -1}));
 }
 
+std::vector<double> Column(const FpcVector& v) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < v.size(); ++i) out.push_back(v[i]);
+  return out;
+}
+
 TEST(ProblemValues, ColumnsInOrderAndTheQmodRow) {
   StringGrid g;
   SetupProblemGrid(g, 2);
   ReadProblemParams(g, 2, "Dflt");
   for (int c = 3; c <= 5; ++c) g.Cell(c, 4) = "never read";
   g.Cell(5, 3) = "0.5";
-  ProblemValues p;
+  RunState p;
   ConvertProblemParams(g, 2, p);
-  EXPECT_EQ(p.HV, (std::vector<double>{0, 0.1, 0.1}));
+  EXPECT_EQ(Column(p.HV), (std::vector<double>{0, 0.1, 0.1}));
   EXPECT_EQ(p.HMOD, 0.01);
-  EXPECT_EQ(p.YS, (std::vector<double>{0, 1, 1}));
+  EXPECT_EQ(Column(p.YS), (std::vector<double>{0, 1, 1}));
   EXPECT_EQ(p.QMODS, 1.0);
-  EXPECT_EQ(p.HL, (std::vector<double>{0, -1e6, -1e6}));
-  EXPECT_EQ(p.HR, (std::vector<double>{0, 1e6, 1e6}));
-  EXPECT_EQ(p.HY, (std::vector<double>{0, 0, 0.5}));
+  EXPECT_EQ(Column(p.HL), (std::vector<double>{0, -1e6, -1e6}));
+  EXPECT_EQ(Column(p.HR), (std::vector<double>{0, 1e6, 1e6}));
+  EXPECT_EQ(Column(p.HY), (std::vector<double>{0, 0, 0.5}));
 
   // All of column 1 and HMOD come before column 2: an error in YS[1] leaves
   // HMOD converted and QMODS, HL not.
@@ -171,6 +240,14 @@ TEST(ProblemValues, ColumnsInOrderAndTheQmodRow) {
   EXPECT_EQ(p.HMOD, 3.0);
   EXPECT_EQ(p.QMODS, 1.0);
   EXPECT_EQ(p.HL[1], -1e6);
+
+  RunState copy;
+  copy.HV.Resize(3), copy.YS.Resize(3), copy.HL.Resize(3), copy.HR.Resize(3), copy.HY.Resize(3);
+  CopyProblemValues(p, copy, 2);
+  EXPECT_EQ(Column(copy.HV), (std::vector<double>{0, 2, 0.1}));
+  EXPECT_EQ(Column(copy.HY), (std::vector<double>{0, 0, 0.5}));
+  EXPECT_EQ(copy.HMOD, 3.0);
+  EXPECT_EQ(copy.QMODS, 1.0);
 }
 
 GraphFields DefaultGraphFields() {
@@ -180,7 +257,7 @@ GraphFields DefaultGraphFields() {
 }
 
 TEST(GraphValues, DefaultsConvert) {
-  GraphValues v;
+  RunState v;
   ConvertGraphParams(DefaultGraphFields(), v);
   EXPECT_EQ(v.XMin, 0.0);
   EXPECT_EQ(v.XMax, 1.0);
@@ -189,8 +266,8 @@ TEST(GraphValues, DefaultsConvert) {
   const int components[6] = {0, 1, 2, 3, 0, 0};
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(v.CurveComponent[k], components[k]);
   EXPECT_EQ(v.CurveMax[3], 1.0);
-  EXPECT_EQ(v.NKC1, 1);
-  EXPECT_EQ(v.NKC2, 2);
+  EXPECT_EQ(v.NKC[1], 1);
+  EXPECT_EQ(v.NKC[2], 2);
   EXPECT_EQ(v.BFMax[2], 1.0);
   EXPECT_NO_THROW(ValidateGraphValues(v, 3));
 }
@@ -215,7 +292,7 @@ TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
     f.line[c.number_line] = c.number;
     f.line[c.number_line + 1] = "bad";
     f.line[c.number_line + 2] = "also bad";
-    GraphValues v;
+    RunState v;
     v.CurveMin[4] = v.CurveMin[2] = v.BFMin[2] = 42;
     const std::string err = ErrorText([&] { ConvertGraphParams(f, v); });
     EXPECT_EQ(err, c.error ? c.error : "(no error)") << c.number_line << " '" << c.number << "'";
@@ -224,14 +301,14 @@ TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
                           : c.number_line == 17 ? v.CurveMin[4]
                                                 : v.BFMin[2];
       EXPECT_EQ(kept, 42.0) << c.number_line;
-      EXPECT_EQ(v.NKC2, c.number_line == 27 ? 0 : 2);
+      EXPECT_EQ(v.NKC[2], c.number_line == 27 ? 0 : 2);
       EXPECT_EQ(v.BFMax[1], 1.0);  // conversion went on past the field
     }
   }
   GraphFields f = DefaultGraphFields();
   f.line[7] = "x";
   EXPECT_EQ(ErrorText([&] {
-              GraphValues v;
+              RunState v;
               ConvertGraphParams(f, v);
             }),
             "'x' is not a valid integer value");
@@ -240,28 +317,26 @@ TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
 TEST(GraphValues, ComponentNumbersOutsideTheirRangesAreRefused) {
   const int ndim = 3;
   struct Case {
-    std::function<void(GraphValues&)> change;
+    std::function<void(RunState&)> change;
     const char* error;
   } cases[] = {
-      {[](GraphValues& v) { v.CurveComponent[1] = 0; },
+      {[](RunState& v) { v.CurveComponent[1] = 0; },
        "NuCo_L1 = 0 is outside its allowed range 1..3 (NDIM)"},
-      {[](GraphValues& v) { v.CurveComponent[1] = 3; }, nullptr},
-      {[](GraphValues& v) { v.CurveComponent[2] = 4; },
+      {[](RunState& v) { v.CurveComponent[1] = 3; }, nullptr},
+      {[](RunState& v) { v.CurveComponent[2] = 4; },
        "NuCo_L2 = 4 is outside its allowed range 0..3 (NDIM)"},
-      {[](GraphValues& v) { v.CurveComponent[3] = -1; },
+      {[](RunState& v) { v.CurveComponent[3] = -1; },
        "NuCo_L3 = -1 is outside its allowed range 0..3 (NDIM)"},
-      {[](GraphValues& v) { v.CurveComponent[5] = 4; },
+      {[](RunState& v) { v.CurveComponent[5] = 4; },
        "NuCo_L5 = 4 is outside its allowed range 0..3 (NDIM)"},
-      {[](GraphValues& v) { v.CurveComponent[4] = 3; }, nullptr},
-      {[](GraphValues& v) { v.NKC1 = 4; }, "NuCo_P1 = 4 is outside its allowed range 0..3 (NDIM)"},
-      {[](GraphValues& v) { v.NKC2 = -2; },
-       "NuCo_P2 = -2 is outside its allowed range 0..3 (NDIM)"},
-      {[](GraphValues& v) { v.NKC1 = 0, v.NKC2 = 0; }, nullptr},
+      {[](RunState& v) { v.CurveComponent[4] = 3; }, nullptr},
+      {[](RunState& v) { v.NKC[1] = 4; }, "NuCo_P1 = 4 is outside its allowed range 0..3 (NDIM)"},
+      {[](RunState& v) { v.NKC[2] = -2; }, "NuCo_P2 = -2 is outside its allowed range 0..3 (NDIM)"},
+      {[](RunState& v) { v.NKC[1] = 0, v.NKC[2] = 0; }, nullptr},
   };
-  GraphValues valid;
-  ConvertGraphParams(DefaultGraphFields(), valid);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    GraphValues v = valid;
+    RunState v;
+    ConvertGraphParams(DefaultGraphFields(), v);
     cases[i].change(v);
     EXPECT_EQ(ErrorText([&] { ValidateGraphValues(v, ndim); }),
               cases[i].error ? cases[i].error : "(no error)")

@@ -30,12 +30,14 @@ struct Result {
   }
 };
 
+// Runs `runner` (branchline-run unless given) in cwd; `prefix` goes before
+// the program (a `timeout`).
 Result RunRunner(const std::string& args, const fs::path& cwd,
-                 const std::string& runner = BL_RUNNER) {
+                 const std::string& runner = BL_RUNNER, const std::string& prefix = "") {
   TempDir io;
-  const std::string cmd = "cd '" + cwd.string() + "' && '" + runner + "' " + args + " >'" +
-                          (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() +
-                          "'";
+  const std::string cmd = "cd '" + cwd.string() + "' && " + prefix + "'" + runner + "' " + args +
+                          " >'" + (io.path() / "out").string() + "' 2>'" +
+                          (io.path() / "err").string() + "'";
   const int rc = std::system(cmd.c_str());
   Result r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -216,6 +218,73 @@ TEST_F(RunnerTest, ErrorsExitWithOne) {
   const Result no_dims = RunRunner("fold", tmp_.path());
   EXPECT_EQ(no_dims.status, 1);
   EXPECT_EQ(no_dims.ErrLinesStartingWith("error: ").size(), 1u);
+}
+
+// Values a run cannot use (it would never end, flood message boxes or end in
+// an unexplained floating-point error) are refused when the run starts: one
+// error naming the parameter, exit status 1, the tables closed with their
+// headers only. `timeout` turns a run that does not end into a failure.
+TEST_F(RunnerTest, ValuesARunCannotUseAreRefusedAtTheStart) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> method;  // rows changed
+    const char* error;                                // the error line
+  } cases[] = {
+      {{{kRowEXACT, "0"}}, "EXACT = 0.00000E+00 is outside its allowed range EXACT > 0"},
+      {{{kRowEXACT, "-1e-4"}}, "EXACT = -1.00000E-04 is outside its allowed range EXACT > 0"},
+      {{{kRowQSTEP, "0"}}, "QSTEP = 0.00000E+00 is outside its allowed range |QSTEP| > 0"},
+      {{{kRowACCEL, "0"}}, "ACCEL = 0.00000E+00 is outside its allowed range |ACCEL| > 0"},
+      {{{kRowEMAX, "0"}}, "EMAX = 0.00000E+00 is outside its allowed range |EMAX| > 0"},
+      {{{kRowHDIF, "0"}, {kRowJAC, "1"}},
+       "HDIF = 0.00000E+00 is outside its allowed range HDIF > 0 when BON or JAC is not 0"},
+      {{{kRowHDIF, "-0.1"}, {kRowBON, "1"}},
+       "HDIF = -1.00000E-01 is outside its allowed range HDIF > 0 when BON or JAC is not 0"},
+      {{{kRowEXD, "0"}, {kRowBON, "1"}, {kRowJAC, "1"}},
+       "EXD = 0.00000E+00 is outside its allowed range EXD > 0 when BON or JAC is not 0"},
+      {{{kRowEXD, "-0.2"}, {kRowJAC, "1"}},
+       "EXD = -2.00000E-01 is outside its allowed range EXD > 0 when BON or JAC is not 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    StringGrid method = method_;
+    for (const auto& [row, text] : c.method) method.Cell(1, row) = text;
+    WriteMethodParams(method, (dir_ / "Meth_Param.ish").string());
+    const Result r = RunRunner("--dry-run fold", tmp_.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.ErrLines(), (std::vector<std::string>{std::string("error: ") + c.error}));
+
+    const Result run = RunRunner("fold", tmp_.path(), BL_RUNNER, "timeout 60 ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.ErrLines(), (std::vector<std::string>{std::string("error: ") + c.error}));
+    for (const char* table : {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"}) {
+      EXPECT_EQ(Table(table).size(), std::string(table) == "fTABL_Mul.rsl" ? 8u : 5u) << table;
+    }
+  }
+}
+
+// A new model with two components runs with every default: curve 3's default
+// component does not exist, so the defaults switch it off. A 3 that the user
+// typed is still refused.
+TEST(RunnerDefaults, ATwoComponentModelRunsWithTheDefaults) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "two";
+  InstallFixtureModel("bratu", dir);
+  WriteFile(dir / "Dimens.ish", "2\r\n1\r\n20\r\n1000\r\n");
+  const Result dry = RunRunner("--dry-run two", tmp.path());
+  EXPECT_NE(dry.out.find("  NuCo_L3  " + std::string("     0")), std::string::npos) << dry.out;
+  const Result r = RunRunner("two", tmp.path(), BL_RUNNER, "timeout 60 ");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.ErrLinesStartingWith("error: ").empty()) << r.err;
+  EXPECT_GT(static_cast<int>(ReadLines((dir / "fTABL_Sol.rsl").string()).size()), 5);
+
+  GraphFields graph;
+  ReadGraphParams(graph, "Dflt", 2);
+  graph.line[kCurveLine[3]] = "     3";
+  WriteGraphParams(graph, (dir / "Grap_Param.ish").string());
+  const Result refused = RunRunner("two", tmp.path(), BL_RUNNER, "timeout 60 ");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(
+      refused.ErrLinesStartingWith("error: "),
+      (std::vector<std::string>{"error: NuCo_L3 = 3 is outside its allowed range 0..2 (NDIM)"}));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "app/runner_host.h"
 #include "authoring/dimensions.h"
-#include "authoring/session.h"
 #include "common/error.h"
 #include "core/run_command.h"
 #include "model/model_library.h"
@@ -71,6 +70,13 @@ struct Options {
   bool progress = false;
   bool dry_run = false;
   bool help = false;
+};
+
+// The model a run works on: its name, its directory and its four parameter sets.
+struct LoadedModel {
+  std::string ModelName;
+  std::string ModelDir;
+  bl::ParameterSets Params;
 };
 
 // Returns an empty text on success, otherwise what is wrong with the arguments.
@@ -133,7 +139,7 @@ const char* GraphFieldName(int line) {
 
 // Prints the four parameter sets and their run values; throws Error when a
 // value does not convert or is refused.
-void DryRun(const bl::Session& ses, const bl::RunState& s) {
+void DryRun(const LoadedModel& ses, const bl::RunState& s) {
   std::printf("model %s in %s: NDIM = %d, NPAR = %d, NMAX = %d, NBIF = %d\n\n",
               ses.ModelName.c_str(), ses.ModelDir.c_str(), s.NDIM, s.NPAR, s.NMAX, s.NBIF);
   PrintGrid("Method Parameters", ses.Params.method);
@@ -190,34 +196,21 @@ void DryRun(const bl::Session& ses, const bl::RunState& s) {
   std::fflush(stdout);
 }
 
-// The model's dimensions: NDIM, NPAR, NMAX, NBIF, one per line.
+// The model's dimensions, read and checked as a selection in the windows
+// reads them, then the run arrays sized for them.
 void ReadDimensions(const fs::path& path, bl::RunState& s) {
-  bl::TextReader r(path.string());
-  int d[4];
-  for (int& v : d) {
-    v = r.ReadInteger();
-    r.SkipLine();
-  }
-  if (d[0] < 1 || d[1] < 1 || d[2] < 1 || d[3] < 1) {
-    throw bl::Error("Dimens.ish: NDIM, NPAR, NMAX and NBIF must be at least 1");
-  }
-  bl::AllocateRunArrays(s, d[0], d[1], d[2], d[3]);
+  const bl::Dimensions d = bl::ReadDimensionsFile(path);
+  bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+  bl::AllocateRunArrays(s, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
 }
 
-void LoadParameterSets(bl::Session& ses, const bl::RunState& s) {
-  const std::string dir = ses.ModelDir;
-  ses.NDIM = s.NDIM;
-  ses.NPAR = s.NPAR;
-  ses.NMAX = s.NMAX;
-  ses.NBIF = s.NBIF;
-  // Parameter names from the model source, when it is there.
-  const fs::path source = fs::path(dir) / "Special.dpr";
-  ses.ParamNames.assign(s.NPAR + 1, "");
-  if (fs::exists(source)) {
-    ses.Memo_Equa = bl::ReadLines(source.string());
-    bl::Par_Nam_Save(ses);
-  }
-  bl::LoadParameterSets(ses.Params, dir, s.NDIM, s.NPAR, ses.ParamNames);
+// The four parameter sets, with the parameter names from the model source
+// when it is there.
+void LoadParameterSets(LoadedModel& ses, const bl::RunState& s) {
+  std::vector<std::string> names(s.NPAR + 1);
+  const fs::path source = fs::path(ses.ModelDir) / "Special.dpr";
+  if (fs::exists(source)) bl::Par_Nam_Save(bl::ReadLines(source.string()), s.NPAR, names);
+  bl::LoadParameterSets(ses.Params, ses.ModelDir, s.NDIM, s.NPAR, names);
 }
 
 bool SavePng(const QImage& image, const std::string& path) {
@@ -236,7 +229,7 @@ int Run(const Options& o) {
   dir = dir.lexically_normal();
   if (!dir.has_filename()) dir = dir.parent_path();
 
-  bl::Session ses;
+  LoadedModel ses;
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
   auto state = std::make_unique<bl::RunState>();

@@ -141,7 +141,14 @@ QWidget* StartWindow::BuildEquationsTab() {
   cb_Equa->setFont(FixedBoldFont(12));
   cb_Equa->setStyleSheet(QString("QComboBox { background: %1; }").arg(kIvory));
   cb_Equa->lineEdit()->setFont(FixedBoldFont(12));
-  cb_Equa->lineEdit()->installEventFilter(this);
+  // Enter reaches the combo box, which has the focus and hands keys to its
+  // inner line edit itself: the filter sits on the combo box.
+  cb_Equa->installEventFilter(this);
+  // An editable combo box makes the entry whose text was typed current and
+  // reports it as picked when the editing finishes (Enter or the focus
+  // leaving, say to a message box). A typed name only names a model; a
+  // model is selected by picking it from the list.
+  QObject::disconnect(cb_Equa->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
   top->addWidget(cb_Equa);
   top->addSpacing(20);
   ed_NDIM =
@@ -197,7 +204,7 @@ QWidget* StartWindow::BuildEquationsTab() {
 }
 
 bool StartWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cb_Equa->lineEdit() && event->type() == QEvent::KeyPress) {
+  if (watched == cb_Equa && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       emit modelNameEntered();

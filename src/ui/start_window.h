@@ -1,6 +1,6 @@
 // The start window: the information page, the model catalogue and the model
-// authoring tools. It only holds the widgets; the Workbench connects them to
-// the actions and mirrors the session into them.
+// authoring tools. It only holds the widgets, which own what they show; the
+// start controller connects them to the actions.
 #pragma once
 
 #include <QMainWindow>
@@ -54,7 +54,7 @@ class StartWindow : public QMainWindow {
   StatusPanels8* status = nullptr;
 
  signals:
-  // Enter in the model list's edit field.
+  // Enter pressed in the model list (the combo box has the focus).
   void modelNameEntered();
   // The caret of the editor moved by a key or mouse event.
   void caretMoved();

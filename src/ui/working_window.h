@@ -1,6 +1,7 @@
 // The working window: method, model, problem and graph parameters, the run
 // with its diagrams and read-outs, and the result table viewer. It only holds
-// the widgets; the Workbench connects them to the actions.
+// the widgets; the working controller connects them to the actions and to
+// the parameter sets the tables and fields show.
 #pragma once
 
 #include <QImage>

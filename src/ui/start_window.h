@@ -14,6 +14,7 @@ class QTabWidget;
 class QTableWidget;
 class QPushButton;
 class QFrame;
+class QHBoxLayout;
 
 namespace bl::ui {
 
@@ -65,6 +66,10 @@ class StartWindow : public QMainWindow {
  private:
   QWidget* BuildMainTab();
   QWidget* BuildEquationsTab();
+  QWidget* BuildEquationsTools(QWidget* page);
+  QHBoxLayout* BuildModelRow(QWidget* area);
+  QWidget* BuildEditorArea(QWidget* area);
+  QFrame* BuildNamesPanel(QWidget* parent);
 };
 
 }  // namespace bl::ui

@@ -11,6 +11,7 @@
 #include "ui/grid_table.h"
 #include "ui/widgets_common.h"
 
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -95,6 +96,10 @@ class WorkingWindow : public QMainWindow {
   QWidget* BuildMethodTab();
   QWidget* BuildModelProblemTab();
   QWidget* BuildCalcDrawTab(const QImage* component, const QImage* multiplicity);
+  void CreateGraphFields(QWidget* area);
+  QGridLayout* BuildCurveFields(QWidget* area);
+  QGridLayout* BuildRangeFields(QWidget* area);
+  QGridLayout* BuildReadouts(QWidget* area);
   QWidget* BuildTablesTab();
 };
 

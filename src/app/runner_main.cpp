@@ -15,7 +15,6 @@
 #include "app/diagram_pictures.h"
 #include "app/runner_host.h"
 #include "authoring/dimensions.h"
-#include "authoring/session.h"
 #include "common/error.h"
 #include "core/run_command.h"
 #include "model/model_library.h"
@@ -82,6 +81,14 @@ struct Options {
   bool progress = false;
   bool dry_run = false;
   bool help = false;
+};
+
+// The model a run works on: its name, its directory and its four parameter sets.
+struct LoadedModel {
+  std::string ModelName;
+  std::string ModelDir;
+  bl::Dimensions dims;
+  bl::ParameterSets Params;
 };
 
 // Returns an empty text on success, otherwise what is wrong with the arguments.
@@ -194,9 +201,10 @@ void PrintGraphValues(const bl::RunState& v) {
 
 // Prints the four parameter sets and their run values; throws Error when a
 // value does not convert or is refused.
-void DryRun(const bl::Session& ses) {
+void DryRun(const LoadedModel& ses) {
   std::printf("model %s in %s: NDIM = %d, NPAR = %d, NMAX = %d, NBIF = %d\n\n",
-              ses.ModelName.c_str(), ses.ModelDir.c_str(), ses.NDIM, ses.NPAR, ses.NMAX, ses.NBIF);
+              ses.ModelName.c_str(), ses.ModelDir.c_str(), ses.dims.NDIM, ses.dims.NPAR,
+              ses.dims.NMAX, ses.dims.NBIF);
   PrintGrid("Method Parameters", ses.Params.method);
   PrintGrid("Model Parameters", ses.Params.model);
   PrintGrid("Problem Parameters", ses.Params.problem);
@@ -208,51 +216,37 @@ void DryRun(const bl::Session& ses) {
   bl::RunState v;  // the run values, converted as a run converts them
   bl::ConvertMethodParams(ses.Params.method, v);
   PrintMethodValues(v);
-  bl::ValidateMethodValues(v, ses.NDIM, ses.NMAX);
+  bl::ValidateMethodValues(v, ses.dims.NDIM, ses.dims.NMAX);
 
   std::vector<double> spar;
-  bl::ConvertModelParams(ses.Params.model, ses.NPAR, spar);
-  for (int r = 1; r <= ses.NPAR; ++r)
+  bl::ConvertModelParams(ses.Params.model, ses.dims.NPAR, spar);
+  for (int r = 1; r <= ses.dims.NPAR; ++r)
     std::printf("  SPar[%d] = %s\n", r, Shortest(spar[r]).c_str());
 
-  bl::ConvertProblemParams(ses.Params.problem, ses.NDIM, v);
-  PrintProblemValues(v, ses.NDIM);
+  bl::ConvertProblemParams(ses.Params.problem, ses.dims.NDIM, v);
+  PrintProblemValues(v, ses.dims.NDIM);
 
   bl::ConvertGraphParams(ses.Params.graph, v);
   PrintGraphValues(v);
-  bl::ValidateGraphValues(v, ses.NDIM);
+  bl::ValidateGraphValues(v, ses.dims.NDIM);
   std::fflush(stdout);
 }
 
-// The model's dimensions into the session: NDIM, NPAR, NMAX, NBIF, one per
-// line. The run arrays are sized from them only for a run (a dry run needs
-// none).
-void ReadDimensions(const fs::path& path, bl::Session& ses) {
-  bl::TextReader r(path.string());
-  int d[4];
-  for (int& v : d) {
-    v = r.ReadInteger();
-    r.SkipLine();
-  }
-  if (d[0] < 1 || d[1] < 1 || d[2] < 1 || d[3] < 1) {
-    throw bl::Error("Dimens.ish: NDIM, NPAR, NMAX and NBIF must be at least 1");
-  }
-  ses.NDIM = d[0];
-  ses.NPAR = d[1];
-  ses.NMAX = d[2];
-  ses.NBIF = d[3];
+// The model's dimensions, read and checked as a selection in the windows
+// reads them. The run arrays are sized from them only for a run (a dry run
+// needs none).
+void ReadDimensions(const fs::path& path, LoadedModel& ses) {
+  ses.dims = bl::ReadDimensionsFile(path);
 }
 
-void LoadParameterSets(bl::Session& ses) {
-  const std::string dir = ses.ModelDir;
-  // Parameter names from the model source, when it is there.
-  const fs::path source = fs::path(dir) / "Special.dpr";
-  ses.ParamNames.assign(ses.NPAR + 1, "");
-  if (fs::exists(source)) {
-    ses.Memo_Equa = bl::ReadLines(source.string());
-    bl::Par_Nam_Save(ses);
-  }
-  bl::LoadParameterSets(ses.Params, dir, ses.NDIM, ses.NPAR, ses.ParamNames);
+// The four parameter sets, with the parameter names from the model source
+// when it is there.
+void LoadParameterSets(LoadedModel& ses) {
+  const bl::Dimensions& d = ses.dims;
+  std::vector<std::string> names(d.NPAR + 1);
+  const fs::path source = fs::path(ses.ModelDir) / "Special.dpr";
+  if (fs::exists(source)) bl::Par_Nam_Save(bl::ReadLines(source.string()), d.NPAR, names);
+  bl::LoadParameterSets(ses.Params, ses.ModelDir, d.NDIM, d.NPAR, names);
 }
 
 // The directory of this program, where its drawing module lies.
@@ -298,7 +292,7 @@ int Run(const Options& o) {
   dir = dir.lexically_normal();
   if (!dir.has_filename()) dir = dir.parent_path();
 
-  bl::Session ses;
+  LoadedModel ses;
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
   auto state = std::make_unique<bl::RunState>();  // sized for a run below
@@ -310,7 +304,9 @@ int Run(const Options& o) {
       DryRun(ses);
       return kExitPlanned;
     }
-    bl::AllocateRunArrays(s, ses.NDIM, ses.NPAR, ses.NMAX, ses.NBIF);
+    const bl::Dimensions& d = ses.dims;
+    bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+    bl::AllocateRunArrays(s, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
   } catch (const bl::Error& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return kExitError;

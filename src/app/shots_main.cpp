@@ -24,6 +24,7 @@
 #include <filesystem>
 
 #include "ui/notice_window.h"
+#include "ui/qt_host.h"
 #include "ui/start_window.h"
 #include "ui/syntax_window.h"
 #include "ui/workbench.h"
@@ -105,7 +106,6 @@ int main(int argc, char** argv) {
   answer.start(20);
 
   bl::ui::Workbench wb(project);
-  wb.open_help = [](const QString&, int) {};
   wb.Show();
   bl::ui::StartWindow* s = wb.start();
   bl::ui::WorkingWindow* w = wb.working();
@@ -119,17 +119,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   s->cb_Equa->setCurrentIndex(bratu);
-  wb.ModelPicked(bratu);
+  emit s->cb_Equa->activated(bratu);
   Save(s, "start-equations.png");
 
-  wb.Work();
-  wb.Run();
+  s->tbb_Equa_Work->click();
+  w->tbb_Calc_Run->click();
 
   const char* tabs[] = {"working-equations.png", "working-method.png", "working-model-problem.png",
                         "working-calc-draw.png", "working-tables.png"};
   g_table_file = QString::fromStdString((project / "Bratu" / "fTABL_Sol.rsl").string());
   w->tabs->setCurrentIndex(bl::ui::WorkingWindow::kTables);
-  wb.ReadTable();
+  w->tbb_Tabl_Read->click();
   for (int i = 0; i < 5; ++i) {
     w->tabs->setCurrentIndex(i);
     Save(w, tabs[i]);
@@ -139,6 +139,6 @@ int main(int argc, char** argv) {
   QFile report(QString::fromStdString((project / "BAT_DCU" / "Syntax.txt").string()));
   const QString text = report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.readAll())
                                                         : QString("(no compiler report)");
-  wb.ShowSyntaxReport(text.toStdString());
+  wb.host().ShowSyntaxReport(text.toStdString());
   return g_failures == 0 ? 0 : 1;
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path CataloguePath(const Session& s) { return s.ProjectDir / "ModelsList.txt"; }
+fs::path CataloguePath(const fs::path& project_dir) { return project_dir / "ModelsList.txt"; }
 
 }  // namespace
 
@@ -28,103 +28,91 @@ bool IsPlainModelName(const std::string& name) {
   return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-bool LoadModelsList(Session& s, Host& host) {
+std::optional<std::vector<std::string>> LoadModelsList(const fs::path& project_dir, Host& host) {
   std::vector<std::string> lines;
   try {
-    lines = ReadLines(CataloguePath(s).string());
+    lines = ReadLines(CataloguePath(project_dir).string());
   } catch (const Error& e) {
     host.ShowError(e.what());
-    return false;
+    return std::nullopt;
   }
-  s.cb_Equa_Items.clear();
+  std::vector<std::string> items;
   for (const std::string& line : lines)
-    if (!line.empty()) s.cb_Equa_Items.push_back(line);
-  return true;
+    if (!line.empty()) items.push_back(line);
+  return items;
 }
 
-void AppendModelToList(const Session& s) {
-  const fs::path path = CataloguePath(s);
+void AppendModelToList(const fs::path& project_dir, const std::string& name) {
+  const fs::path path = CataloguePath(project_dir);
   std::vector<std::string> lines;
   TextEncoding enc = TextEncoding::kUtf8;
   std::error_code ec;
   if (fs::exists(path, ec)) lines = ReadLines(path.string(), &enc);
   std::vector<std::string> out;
   for (const std::string& line : lines)
-    if (!line.empty() && line != s.ModelName) out.push_back(line);
-  out.push_back(s.ModelName);
+    if (!line.empty() && line != name) out.push_back(line);
+  out.push_back(name);
   WriteLines(path.string(), out, enc);
 }
 
-void ConfirmModelName(Session& s, Host& host) {
-  const std::string name = s.cb_Equa_Text;
-  if (name.empty()) {
+bool ConfirmModelName(CurrentModel& m, const std::string& typed, Host& host) {
+  if (typed.empty()) {
     host.ShowMessage(msg::kSetModelNameEnter);
-    return;
+    return false;
   }
-  if (!IsPlainModelName(name)) {
-    host.ShowMessage(msg::InvalidModelName(name));
-    return;
+  if (!IsPlainModelName(typed)) {
+    host.ShowMessage(msg::InvalidModelName(typed));
+    return false;
   }
-  s.ModelName = name;
-  host.ShowMessage(msg::ModelNameIs(name));
+  m.ModelName = typed;
+  host.ShowMessage(msg::ModelNameIs(typed));
   std::error_code ec;
-  if (fs::is_directory(s.ProjectDir / name, ec)) host.ShowMessage(msg::ModelDirectoryExists(name));
-  s.Buttons.Read = true;
+  if (fs::is_directory(m.ProjectDir / typed, ec))
+    host.ShowMessage(msg::ModelDirectoryExists(typed));
+  return true;
 }
 
-SelectOutcome SelectModel(Session& s, const std::string& entry, Host& host) {
-  SelectOutcome out;
+namespace {
+
+// The source, the parameter names read back from it and the four parameter
+// sets of the selected model.
+void LoadSourceAndParameters(ModelSelection& sel, const fs::path& source) {
+  sel.source = ReadLines(source.string(), &sel.encoding);
+  sel.source_present = true;
+  CurrentModel& m = sel.model;
+  Par_Nam_Save(sel.source, m.dims.NPAR, m.ParamNames);
+  sel.sources = LoadParameterSets(sel.params, m.ModelDir, m.dims.NDIM, m.dims.NPAR, m.ParamNames);
+}
+
+}  // namespace
+
+std::optional<ModelSelection> SelectModel(const CurrentModel& current, const std::string& entry,
+                                          const DimensionTexts& fields, Host& host) {
   if (!IsPlainModelName(entry)) {
     host.ShowMessage(msg::InvalidModelName(entry));
-    out.refused = true;
-    return out;
+    return std::nullopt;
   }
   try {
-    s.ModelName = entry;
-    s.ModelDir = ModelDirFor(s, entry);
-    const fs::path dir(s.ModelDir);
-
-    LoadDimensions(s, dir / "Dimens.ish", host);
-    out.recreate_diagrams = true;
+    ModelSelection sel;
+    sel.model = current;
+    sel.model.ModelName = entry;
+    sel.model.ModelDir = ModelDirFor(current.ProjectDir, entry);
+    const fs::path dir(sel.model.ModelDir);
+    const std::optional<Dimensions> dims = LoadDimensions(dir / "Dimens.ish", host);
+    sel.dimensions_read = dims.has_value();
+    sel.model.dims = dims ? *dims : ConvertDimensionTexts(fields);
 
     const fs::path source = dir / "Special.dpr";
     std::error_code ec;
-    if (!fs::exists(source, ec)) {
+    if (fs::exists(source, ec))
+      LoadSourceAndParameters(sel, source);
+    else
       host.ShowMessage(msg::FileDoesNotExist(source.string()));
-      s.EquationsCopy.clear();
-      out.source_missing = true;
-    } else {
-      TextEncoding enc = TextEncoding::kUtf8;
-      std::vector<std::string> lines = ReadLines(source.string(), &enc);
-      s.Memo_Equa = lines;
-      s.EquationsCopy = std::move(lines);
-      s.SourceEncoding = enc;
-
-      SetupMethodGrid(s.Params.method);
-      s.WorkPanels[2] = LoadMethodParams(s.Params.method, s.ModelDir);
-      Par_Nam_Save(s);
-      SetupModelGrid(s.Params.model, s.NPAR, s.ParamNames);
-      s.WorkPanels[3] = LoadModelParams(s.Params.model, s.NPAR, s.ModelDir);
-      SetupProblemGrid(s.Params.problem, s.NDIM);
-      s.WorkPanels[4] = LoadProblemParams(s.Params.problem, s.NDIM, s.ModelDir);
-      s.WorkPanels[5] = LoadGraphParams(s.Params.graph, s.ModelDir, s.NDIM);
-      out.clear_diagrams = true;
-      out.clear_results = true;
-
-      s.StartPanels[0] = s.ModelName;
-      s.WorkPanels[0] = s.ModelName;
-      s.Buttons.Work = true;
-      s.Buttons.Save = true;
-      s.Buttons.Del = true;
-      s.RunEnabled = true;
-    }
-    s.Buttons.Read = true;
-    out.completed = true;
+    return sel;
   } catch (const Error& e) {
-    out.error = e.what();
-    host.ShowError(out.error);
+    host.ShowError(e.what());
+    return std::nullopt;
   }
-  return out;
 }
 
 bool DeleteDirTree(const fs::path& dir, Host& host) {
@@ -151,39 +139,38 @@ bool DeleteDirTree(const fs::path& dir, Host& host) {
   return fs::remove(dir, ec) && !ec;
 }
 
-bool DeleteModel(Session& s, Host& host) {
-  if (s.ModelName.empty()) return false;
-  if (!IsPlainModelName(s.ModelName)) {
-    host.ShowMessage(msg::InvalidModelName(s.ModelName));
-    return false;
+std::optional<std::vector<std::string>> DeleteModel(const CurrentModel& m, Host& host) {
+  if (m.ModelName.empty()) return std::nullopt;
+  if (!IsPlainModelName(m.ModelName)) {
+    host.ShowMessage(msg::InvalidModelName(m.ModelName));
+    return std::nullopt;
   }
   try {
-    const fs::path list = CataloguePath(s);
+    const fs::path list = CataloguePath(m.ProjectDir);
     TextEncoding enc = TextEncoding::kUtf8;
     const std::vector<std::string> lines = ReadLines(list.string(), &enc);
     const auto listed =
         std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
     if (listed == 1) {
       host.ShowMessage(msg::kLastModel);
-      return false;
+      return std::nullopt;
     }
-    if (!host.Confirm(msg::ConfirmDeleteModel(s.ModelName))) return false;
+    if (!host.Confirm(msg::ConfirmDeleteModel(m.ModelName))) return std::nullopt;
 
-    if (DeleteDirTree(s.ProjectDir / s.ModelName, host))
-      host.ShowMessage(msg::ModelDirectoryDeleted(s.ModelName));
+    if (DeleteDirTree(m.ProjectDir / m.ModelName, host))
+      host.ShowMessage(msg::ModelDirectoryDeleted(m.ModelName));
 
     std::vector<std::string> kept;
     for (const std::string& line : lines)
-      if (line != s.ModelName) kept.push_back(line);
-    const fs::path scratch = s.ProjectDir / "ModelsList_temp.txt";
+      if (line != m.ModelName) kept.push_back(line);
+    const fs::path scratch = m.ProjectDir / "ModelsList_temp.txt";
     WriteLines(scratch.string(), kept, enc);
     WriteLines(list.string(), ReadLines(scratch.string()), enc);
   } catch (const Error& e) {
     host.ShowError(e.what());
-    return false;
+    return std::nullopt;
   }
-  LoadModelsList(s, host);
-  return true;
+  return LoadModelsList(m.ProjectDir, host);
 }
 
 }  // namespace bl

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "authoring/session.h"
+#include "authoring/current_model.h"
+#include "authoring/dimensions.h"
+#include "params/parameter_sets.h"
+#include "params/text_file.h"
 
 namespace bl {
 
@@ -18,47 +23,48 @@ class Host;
 // path ever leaves the project directory.
 bool IsPlainModelName(const std::string& name);
 
-// Fills cb_Equa_Items with the non-empty lines of ModelsList.txt, in file
-// order (a line is taken whole, blanks included). The edit text stays. A file
-// that cannot be read is shown through host.ShowError and leaves the list
-// unchanged; the result tells whether the list was read.
-bool LoadModelsList(Session& s, Host& host);
+// The non-empty lines of ModelsList.txt in project_dir, in file order (a line
+// is taken whole, blanks included). A file that cannot be read is shown
+// through host.ShowError and gives nullopt.
+std::optional<std::vector<std::string>> LoadModelsList(const std::filesystem::path& project_dir,
+                                                       Host& host);
 
-// Rewrites ModelsList.txt as its non-empty lines other than ModelName, in
-// their order, then ModelName as the last line: a listed name moves to the
-// end and is never listed twice. A missing catalogue counts as empty. Throws
-// Error with the file error text.
-void AppendModelToList(const Session& s);
+// Rewrites ModelsList.txt as its non-empty lines other than name, in their
+// order, then name as the last line: a listed name moves to the end and is
+// never listed twice. A missing catalogue counts as empty. Throws Error with
+// the file error text.
+void AppendModelToList(const std::filesystem::path& project_dir, const std::string& name);
 
-// The naming protocol (Enter in the model list): an empty text gives "Set a
-// Model Name ..." and changes nothing; a text that is not a plain directory
-// name is refused with a message; otherwise ModelName := the text as typed,
-// "ModelName = {name}" is shown, followed by "Directory  "{name}"  already
-// exists." when that directory exists, and Read is enabled. ModelDir is not
-// touched.
-void ConfirmModelName(Session& s, Host& host);
+// The naming protocol (Enter in the model list with `typed` in its text): an
+// empty text gives "Set a  Model Name ..." and changes nothing; a text that
+// is not a plain directory name is refused with a message; otherwise
+// ModelName := the text as typed, "ModelName = {name}" is shown, followed by
+// "Directory  "{name}"  already exists." when that directory exists, and the
+// result is true (Read is to be enabled). ModelDir is not touched.
+bool ConfirmModelName(CurrentModel& m, const std::string& typed, Host& host);
 
-// What SelectModel did, for the windows to mirror on what they own.
-struct SelectOutcome {
-  bool refused = false;            // the entry is not a plain name; nothing changed
-  bool recreate_diagrams = false;  // both diagram pictures are to be recreated blank
-  bool source_missing = false;     // Special.dpr missing: the source steps were skipped
-  bool clear_diagrams = false;     // the parameter tables were loaded: clear both diagrams
-  bool clear_results = false;      // empty the table viewer and the four run read-outs
-  bool completed = false;          // every step ran (Read is enabled)
-  std::string error;               // the error shown when a step failed, otherwise empty
+// A model made current by a selection, ready for the windows to show.
+struct ModelSelection {
+  CurrentModel model;               // name, directory, dimensions, parameter names
+  bool dimensions_read = false;     // Dimens.ish was read (else the fields' texts stood in)
+  bool source_present = false;      // Special.dpr was found and loaded
+  std::vector<std::string> source;  // its lines, for both editors
+  TextEncoding encoding = TextEncoding::kUtf8;  // the encoding it was read in
+  ParameterSets params;                         // the four sets, filled from files or defaults
+  ParameterSources sources;                     // the status-bar texts of the four sets
 };
 
-// Makes a catalogued model current, in this order: ModelName and ModelDir;
-// the dimensions from ModelDir/Dimens.ish (a missing file only gives its
-// message); the diagram pictures; then, when ModelDir/Special.dpr exists, the
-// source into both editors, the method, model (names read back from the
-// source), problem and graph tables with their status-bar panels 2..5, the
-// result views, panel 0 of both status bars, and Work, Save, Del and Run;
-// when it is missing, "File  "{path}"  does not exist" and the working
-// window's editor emptied. Read is enabled last. An Error in any step is
-// shown through host.ShowError and ends the selection there.
-SelectOutcome SelectModel(Session& s, const std::string& entry, Host& host);
+// Selects the catalogued model `entry`, starting from the current model, in
+// this order: ModelName and ModelDir; the dimensions from ModelDir/Dimens.ish
+// (a missing file gives its message, and the dimension fields' texts stand
+// in); then, when ModelDir/Special.dpr exists, its lines, the parameter
+// names read back from them and the four parameter sets; when it is missing,
+// "File  "{path}"  does not exist". A name that is not a plain directory name
+// is refused with a message; an Error in any step is shown through
+// host.ShowError. Both give nullopt, and nothing of the current model has
+// changed: a failed selection leaves the previous model current.
+std::optional<ModelSelection> SelectModel(const CurrentModel& current, const std::string& entry,
+                                          const DimensionTexts& fields, Host& host);
 
 // Removes dir with everything in it and returns whether dir itself was
 // removed. Read-only permission bits are cleared before a file is deleted and
@@ -68,12 +74,12 @@ SelectOutcome SelectModel(Session& s, const std::string& entry, Host& host);
 // dir is touched.
 bool DeleteDirTree(const std::filesystem::path& dir, Host& host);
 
-// The Del button: removes the model ModelName with its directory and its
+// The Del button: removes the model m.ModelName with its directory and its
 // catalogue lines, after the confirmation "Do you want to delete the model
 // "{name}"?". Nothing happens for an empty ModelName; a name that is not a
 // plain directory name is refused with a message; a catalogue with exactly
 // one model is refused with "The last model cannot be deleted from the list!".
-// Returns true when the deletion went through (the catalogue rewritten).
-bool DeleteModel(Session& s, Host& host);
+// Returns the catalogue read anew when the deletion went through.
+std::optional<std::vector<std::string>> DeleteModel(const CurrentModel& m, Host& host);
 
 }  // namespace bl

@@ -56,14 +56,12 @@ bool ReadReport(const fs::path& path, std::string* text, Host& host) {
 
 }  // namespace
 
-bool CompileModel(Session& s, Host& host) {
-  if (!IsPlainModelName(s.ModelName)) {
-    host.ShowMessage(msg::InvalidModelName(s.ModelName));
-    return false;
-  }
-  const fs::path compile_dir = s.ProjectDir / "BAT_DCU";
+namespace {
 
-  if (!CopyFileTo(s.ProjectDir / "Special.dpr", compile_dir)) {
+// Steps 1 to 5: the hand-over, the compiler, its report and "Continue?".
+bool CompileAndAsk(const fs::path& project_dir, Host& host) {
+  const fs::path compile_dir = project_dir / "BAT_DCU";
+  if (!CopyFileTo(project_dir / "Special.dpr", compile_dir)) {
     host.ShowMessage(msg::kCopyFailed);
     return false;
   }
@@ -78,30 +76,37 @@ bool CompileModel(Session& s, Host& host) {
   std::string report;
   if (!ReadReport(compile_dir / "Syntax.txt", &report, host)) return false;
   host.ShowSyntaxReport(report);
+  return host.Confirm(msg::kContinue);
+}
 
-  if (!host.Confirm(msg::kContinue)) return false;
-
-  s.ModelDir = ModelDirFor(s, s.ModelName);
-  const fs::path model_dir(s.ModelDir);
-  host.ShowMessage(msg::CompileModelDir(s.ModelDir));
-
+// Steps 6 and 7: the model directory, created and catalogued when new.
+bool FileModelDirectory(const CurrentModel& m, CompileOutcome& out, Host& host) {
+  const fs::path model_dir(m.ModelDir);
   std::error_code ec;
   if (fs::is_directory(model_dir, ec)) {
-    host.ShowMessage(msg::CompileDirExists(s.ModelDir));
-  } else {
-    host.ShowMessage(msg::CompileCreateDir(s.ModelDir));
-    fs::create_directory(model_dir, ec);  // a failure shows up as the copy below failing
-    try {
-      AppendModelToList(s);
-    } catch (const Error& e) {
-      host.ShowError(e.what());
-      return false;
-    }
-    host.ShowMessage(msg::kCatalogueComplemented);
-    if (!LoadModelsList(s, host)) return false;
-    host.ShowMessage(msg::kListUpdated);
+    host.ShowMessage(msg::CompileDirExists(m.ModelDir));
+    return true;
   }
+  host.ShowMessage(msg::CompileCreateDir(m.ModelDir));
+  fs::create_directory(model_dir, ec);  // a failure shows up as the copy below failing
+  try {
+    AppendModelToList(m.ProjectDir, m.ModelName);
+  } catch (const Error& e) {
+    host.ShowError(e.what());
+    return false;
+  }
+  host.ShowMessage(msg::kCatalogueComplemented);
+  out.models_list = LoadModelsList(m.ProjectDir, host);
+  if (!out.models_list) return false;
+  host.ShowMessage(msg::kListUpdated);
+  return true;
+}
 
+// Steps 8 to 11: the source and the library into the model directory, the
+// hand-over files removed, the dimensions written.
+bool CopyIntoModelDirectory(const CurrentModel& m, const DimensionTexts& fields, Host& host) {
+  const fs::path compile_dir = m.ProjectDir / "BAT_DCU";
+  const fs::path model_dir(m.ModelDir);
   if (!CopyFileTo(compile_dir / "Special.dpr", model_dir)) {
     host.ShowMessage(msg::kCopyFailed);
     return false;
@@ -113,18 +118,35 @@ bool CompileModel(Session& s, Host& host) {
   }
   host.ShowMessage(msg::kLibraryCopied);
 
+  std::error_code ec;
   fs::remove(compile_dir / "Special.dpr", ec);
   fs::remove(compile_dir / "Special.dll", ec);
   host.ShowMessage(msg::kHandOverRemoved);
 
   try {
-    WriteDimensions(model_dir / "Dimens.ish", DimensionTexts(s));
+    WriteDimensions(model_dir / "Dimens.ish", fields);
   } catch (const Error& e) {
     host.ShowError(e.what());
     return false;
   }
   host.ShowMessage(msg::kDimensionsWritten);
   return true;
+}
+
+}  // namespace
+
+CompileOutcome CompileModel(CurrentModel& m, const DimensionTexts& fields, Host& host) {
+  CompileOutcome out;
+  if (!IsPlainModelName(m.ModelName)) {
+    host.ShowMessage(msg::InvalidModelName(m.ModelName));
+    return out;
+  }
+  if (!CompileAndAsk(m.ProjectDir, host)) return out;
+  m.ModelDir = ModelDirFor(m.ProjectDir, m.ModelName);
+  host.ShowMessage(msg::CompileModelDir(m.ModelDir));
+  if (!FileModelDirectory(m, out, host)) return out;
+  out.completed = CopyIntoModelDirectory(m, fields, host);
+  return out;
 }
 
 }  // namespace bl

@@ -3,38 +3,69 @@
 #include <algorithm>
 #include <string>
 
+#include "common/error.h"
 #include "common/host.h"
 #include "common/messages.h"
+#include "params/number_text.h"
 #include "params/text_file.h"
 
 namespace bl {
 
-std::array<std::string, 4> DimensionTexts(const Session& s) {
-  return {s.ed_NDIM, s.ed_NPAR, s.ed_NMAX, s.ed_NBIF};
+namespace {
+
+std::array<int, 4> Values(const Dimensions& d) { return {d.NDIM, d.NPAR, d.NMAX, d.NBIF}; }
+
+Dimensions FromValues(const std::array<int, 4>& v) { return {v[0], v[1], v[2], v[3]}; }
+
+}  // namespace
+
+void CheckDimensions(const Dimensions& d, const std::string& where) {
+  const std::array<int, 4> v = Values(d);
+  for (int i = 0; i < 4; ++i) {
+    const DimensionRange& r = kDimensionRanges[i];
+    if (v[i] >= r.min && v[i] <= r.max) continue;
+    std::string text = msg::OutsideAllowedRange(
+        r.name, std::to_string(v[i]), std::to_string(r.min) + ".." + std::to_string(r.max));
+    if (!where.empty()) text += " in " + where;
+    throw Error(text);
+  }
 }
 
-void LoadDimensions(Session& s, const std::filesystem::path& path, Host& host) {
+Dimensions ConvertDimensionTexts(const DimensionTexts& texts) {
+  std::array<int, 4> v{};
+  for (int i = 0; i < 4; ++i) v[i] = StrToInt(texts[i]);
+  const Dimensions d = FromValues(v);
+  CheckDimensions(d);
+  return d;
+}
+
+DimensionTexts TextsOf(const Dimensions& d) {
+  const std::array<int, 4> v = Values(d);
+  return {std::to_string(v[0]), std::to_string(v[1]), std::to_string(v[2]), std::to_string(v[3])};
+}
+
+Dimensions ReadDimensionsFile(const std::filesystem::path& path) {
+  TextReader in(path.string());
+  std::array<int, 4> v{};
+  for (int& value : v) {
+    value = in.ReadInteger();
+    in.SkipLine();
+  }
+  const Dimensions d = FromValues(v);
+  CheckDimensions(d, path.string());
+  return d;
+}
+
+std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path, Host& host) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     host.ShowMessage(msg::FileDoesNotExist(path.string()));
-    return;
+    return std::nullopt;
   }
-  TextReader in(path.string());
-  struct Target {
-    int* value;
-    std::string* field;
-  };
-  const Target targets[] = {
-      {&s.NDIM, &s.ed_NDIM}, {&s.NPAR, &s.ed_NPAR}, {&s.NMAX, &s.ed_NMAX}, {&s.NBIF, &s.ed_NBIF}};
-  for (const Target& t : targets) {
-    const int v = in.ReadInteger();
-    in.SkipLine();
-    *t.value = v;
-    *t.field = std::to_string(v);
-  }
+  return ReadDimensionsFile(path);
 }
 
-void WriteDimensions(const std::filesystem::path& path, const std::array<std::string, 4>& texts) {
+void WriteDimensions(const std::filesystem::path& path, const DimensionTexts& texts) {
   WriteLines(path.string(), std::vector<std::string>(texts.begin(), texts.end()));
 }
 
@@ -63,22 +94,22 @@ std::string TrimBlanks(const std::string& t) {
   return t.substr(b, e - b);
 }
 
-// Reads up to `count` names from one line into ParamNames[first..].
-void ReadNamesLine(Session& s, const std::string& line, int first, int count) {
+// Reads up to `count` names from one line into names[first..].
+void ReadNamesLine(const std::string& line, int first, int count, std::vector<std::string>& names) {
   const std::vector<std::string> parts = SplitString(line);
   const int present = std::min<int>(count, static_cast<int>(parts.size()));
-  for (int j = 0; j < present; ++j) s.ParamNames[first + j] = TrimBlanks(parts[j]);
+  for (int j = 0; j < present; ++j) names[first + j] = TrimBlanks(parts[j]);
 }
 
 }  // namespace
 
-void Par_Nam_Save(Session& s) {
-  const int npar = std::max(s.NPAR, 0);
-  s.ParamNames.resize(npar + 1);
+void Par_Nam_Save(const std::vector<std::string>& text, int npar_in,
+                  std::vector<std::string>& names) {
+  const int npar = std::max(npar_in, 0);
+  names.resize(npar + 1);
   const int q = npar / 10;
   const int r = npar % 10;
 
-  const auto& text = s.Memo_Equa;
   const int nlines = static_cast<int>(text.size());
   int v = 0;  // index of the "var" line
   while (v < nlines && text[v] != "var") ++v;
@@ -86,9 +117,9 @@ void Par_Nam_Save(Session& s) {
 
   for (int k = 1; k <= q; ++k) {
     if (v + k >= nlines) return;
-    ReadNamesLine(s, text[v + k], 10 * (k - 1) + 1, 10);
+    ReadNamesLine(text[v + k], 10 * (k - 1) + 1, 10, names);
   }
-  if (r > 0 && v + q + 1 < nlines) ReadNamesLine(s, text[v + q + 1], 10 * q + 1, r);
+  if (r > 0 && v + q + 1 < nlines) ReadNamesLine(text[v + q + 1], 10 * q + 1, r, names);
 }
 
 }  // namespace bl

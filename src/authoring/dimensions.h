@@ -4,41 +4,69 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "authoring/session.h"
+#include "authoring/current_model.h"
 
 namespace bl {
 
 class Host;
 
-// The four dimension field texts in file order: NDIM, NPAR, NMAX, NBIF.
-std::array<std::string, 4> DimensionTexts(const Session& s);
+// The four dimension texts in file order: NDIM, NPAR, NMAX, NBIF.
+using DimensionTexts = std::array<std::string, 4>;
 
-// Reads a dimensions file into NDIM, NPAR, NMAX, NBIF in this order, one value
+// A dimension's allowed values. The upper bounds keep every size and index
+// the run computes from the dimensions (2 * NDIM * NDIM + 1 columns, 3 * NMAX
+// + 4 rows) inside a 32-bit integer.
+struct DimensionRange {
+  const char* name;
+  int min;
+  int max;
+};
+inline constexpr DimensionRange kDimensionRanges[4] = {
+    {"NDIM", 1, 30000}, {"NPAR", 1, 1000000}, {"NMAX", 1, 100000000}, {"NBIF", 1, 100000000}};
+
+// Refuses the first dimension outside its range with Error("NDIM = -2 is
+// outside its allowed range 1..30000"); `where`, when not empty, is added
+// after the message (" in {where}").
+void CheckDimensions(const Dimensions& d, const std::string& where = "");
+
+// Converts the four texts in file order (Error("'{text}' is not a valid
+// integer value") at the first that is not a whole number) and checks them.
+Dimensions ConvertDimensionTexts(const DimensionTexts& texts);
+
+// The four values written as decimal numbers.
+DimensionTexts TextsOf(const Dimensions& d);
+
+// Reads a dimensions file: NDIM, NPAR, NMAX, NBIF in this order, one value
 // per line (blanks and line ends before a value are skipped, the rest of its
-// line is ignored, a missing value reads as 0); each field shows its value
-// written anew as soon as it is read. A missing file gives the message
-// "File  "{path}"  does not exist" and changes nothing. Throws Error
-// ("Invalid numeric input" or the file error text); values read before stay.
-void LoadDimensions(Session& s, const std::filesystem::path& path, Host& host);
+// line is ignored, a missing value reads as 0), then checks them. Throws
+// Error: the file error text, "Invalid numeric input", or a dimension
+// outside its range (naming the file).
+Dimensions ReadDimensionsFile(const std::filesystem::path& path);
+
+// ReadDimensionsFile, except that a missing file gives the message "File
+// "{path}"  does not exist" and nullopt.
+std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path, Host& host);
 
 // Writes the four texts as they stand, one per line with CR LF, replacing the
 // file. Throws Error with the file error text.
-void WriteDimensions(const std::filesystem::path& path, const std::array<std::string, 4>& texts);
+void WriteDimensions(const std::filesystem::path& path, const DimensionTexts& texts);
 
 // The comma-separated parts of a line: one more part than there are commas;
 // parts may be empty. Nothing is trimmed.
 std::vector<std::string> SplitString(const std::string& line);
 
-// Fills ParamNames[1..NPAR] from the lines after the first line of Memo_Equa
-// that is exactly "var": ten names to a line, separated by commas, each part
-// trimmed of blanks and control characters. ParamNames is resized to NPAR + 1
+// Fills names[1..npar] from the lines of `source` after its first line that
+// is exactly "var": ten names to a line, separated by commas, each part
+// trimmed of blanks and control characters. names is resized to npar + 1
 // entries first, keeping the existing texts. A name whose part is missing
 // (no "var" line, a names line past the end of the text, a line with fewer
 // parts than expected) keeps its previous text; parts beyond the expected
 // ones are not read.
-void Par_Nam_Save(Session& s);
+void Par_Nam_Save(const std::vector<std::string>& source, int npar,
+                  std::vector<std::string>& names);
 
 }  // namespace bl

@@ -4,58 +4,49 @@
 #include "common/error.h"
 #include "common/host.h"
 #include "common/messages.h"
-#include "params/text_file.h"
 
 namespace bl {
 
 namespace fs = std::filesystem;
 
-bool SaveSource(Session& s, Host& host) {
+bool SaveSource(CurrentModel& m, const SourceText& source, Host& host) {
   try {
-    WriteLines((s.ProjectDir / "Special.dpr").string(), s.Memo_Equa, s.SourceEncoding);
+    WriteLines((m.ProjectDir / "Special.dpr").string(), source.lines, source.encoding);
   } catch (const Error& e) {
     host.ShowError(e.what());
     return false;
   }
   host.ShowMessage(msg::kSourceSaved);
-  Par_Nam_Save(s);
+  Par_Nam_Save(source.lines, m.dims.NPAR, m.ParamNames);
   host.ShowMessage(msg::kParNamSave);
   host.ShowMessage(msg::kNamesPreserved);
-  s.Buttons.Cmpl = true;
   return true;
 }
 
-void ReadSource(Session& s, Host& host, const FileChooser& choose_source,
-                const FileChooser& choose_dimensions) {
-  if (s.cb_Equa_Text.empty()) {
+SourceRead ReadSource(const std::string& list_text, Host& host, const FileChooser& choose_source,
+                      const FileChooser& choose_dimensions) {
+  SourceRead out;
+  if (list_text.empty()) {
     host.ShowMessage(msg::kSetModelNameRead);
-    return;
+    return out;
   }
   try {
     if (const std::optional<fs::path> chosen = choose_source()) {
       const fs::path source = chosen->parent_path() / "Special.dpr";
       std::error_code ec;
-      if (!fs::exists(source, ec)) return;
-      TextEncoding enc = TextEncoding::kUtf8;
-      s.Memo_Equa = ReadLines(source.string(), &enc);
-      s.SourceEncoding = enc;
+      if (!fs::exists(source, ec)) return out;
+      SourceText text;
+      text.lines = ReadLines(source.string(), &text.encoding);
+      out.source = std::move(text);
     }
     if (const std::optional<fs::path> chosen = choose_dimensions())
-      LoadDimensions(s, chosen->parent_path() / "Dimens.ish", host);
+      out.dims = LoadDimensions(chosen->parent_path() / "Dimens.ish", host);
   } catch (const Error& e) {
     host.ShowError(e.what());
-    return;
+    return out;
   }
-  s.Buttons.Save = true;
-  s.Buttons.Del = true;
-}
-
-void ClearEditor(Session& s) { s.Memo_Equa.clear(); }
-
-void AllClear(Session& s) {
-  s.Memo_Equa.clear();
-  s.cb_Equa_Text.clear();
-  for (int i = 0; i <= 5; ++i) s.StartPanels[i].clear();
+  out.completed = true;
+  return out;
 }
 
 std::string CaretText(int line_index, int column_index) {

@@ -233,26 +233,23 @@ std::vector<std::string> GenerateTemplate(int ndim, int npar,
   return out;
 }
 
-std::vector<std::string> BeginTemplate(Session& s) {
-  s.NDIM = StrToInt(s.ed_NDIM);
-  s.NPAR = StrToInt(s.ed_NPAR);
-  s.NMAX = StrToInt(s.ed_NMAX);
-  s.NBIF = StrToInt(s.ed_NBIF);
-  if (s.NPAR < 1) throw Error(msg::kTemplateNeedsParameter);
-  s.ParamNames.assign(s.NPAR + 1, std::string());
-  std::vector<std::string> defaults;
-  for (int i = 1; i <= s.NPAR; ++i) defaults.push_back("SP" + std::to_string(i));
-  return defaults;
+TemplateRequest BeginTemplate(const DimensionTexts& fields) {
+  TemplateRequest request;
+  request.dims = ConvertDimensionTexts(fields);
+  for (int i = 1; i <= request.dims.NPAR; ++i)
+    request.default_names.push_back("SP" + std::to_string(i));
+  return request;
 }
 
-void AcceptTemplateNames(Session& s, const std::vector<std::string>& row_names) {
-  if (s.NPAR < 1) throw Error(msg::kTemplateNeedsParameter);
-  s.ParamNames.assign(s.NPAR + 1, std::string());
-  for (int i = 1; i <= s.NPAR && i <= static_cast<int>(row_names.size()); ++i)
-    s.ParamNames[i] = row_names[i - 1];
-  s.Memo_Equa = GenerateTemplate(s.NDIM, s.NPAR, s.ParamNames);
-  s.Buttons.Save = true;
-  s.Buttons.Del = true;
+TemplateText AcceptTemplateNames(const Dimensions& dims,
+                                 const std::vector<std::string>& row_names) {
+  if (dims.NPAR < 1) throw Error(msg::kTemplateNeedsParameter);
+  TemplateText t;
+  t.names.assign(dims.NPAR + 1, std::string());
+  for (int i = 1; i <= dims.NPAR && i <= static_cast<int>(row_names.size()); ++i)
+    t.names[i] = row_names[i - 1];
+  t.lines = GenerateTemplate(dims.NDIM, dims.NPAR, t.names);
+  return t;
 }
 
 }  // namespace bl

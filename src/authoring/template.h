@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/session.h"
+#include "authoring/dimensions.h"
 
 namespace bl {
 
@@ -17,16 +17,24 @@ namespace bl {
 std::vector<std::string> GenerateTemplate(int ndim, int npar,
                                           const std::vector<std::string>& names);
 
-// "Template", before the names table opens: converts the four dimension
-// fields into NDIM, NPAR, NMAX, NBIF (in this order; throws Error("'{text}'
-// is not a valid integer value") at the first that is not a whole number,
-// the ones before keep their new values), refuses NPAR < 1 with an Error,
-// empties ParamNames to NPAR + 1 entries and returns the names table's
-// default names "SP1".."SP{NPAR}" (element i - 1 is row i).
-std::vector<std::string> BeginTemplate(Session& s);
+// "Template", before the names table opens: the four dimension texts
+// converted and checked (Error("'{text}' is not a valid integer value") or a
+// dimension outside its range, NPAR >= 1 among them: the template names the
+// parameter of the continuation), and the names table's default names
+// "SP1".."SP{NPAR}" (element i - 1 is row i).
+struct TemplateRequest {
+  Dimensions dims;
+  std::vector<std::string> default_names;
+};
+TemplateRequest BeginTemplate(const DimensionTexts& fields);
 
-// OK of the names table: ParamNames[i] := row_names[i - 1] unchanged for
-// i = 1..NPAR, Memo_Equa := the template, Save and Del enabled.
-void AcceptTemplateNames(Session& s, const std::vector<std::string>& row_names);
+// OK of the names table opened for dims: the parameter names (entry 0
+// unused, entry i := row_names[i - 1] unchanged, i = 1..NPAR) and the
+// template written with them.
+struct TemplateText {
+  std::vector<std::string> names;
+  std::vector<std::string> lines;
+};
+TemplateText AcceptTemplateNames(const Dimensions& dims, const std::vector<std::string>& row_names);
 
 }  // namespace bl

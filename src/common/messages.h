@@ -122,6 +122,15 @@ inline constexpr const char* kLibraryCopied = "7_2) File  \"Special.dll\"  is co
 inline constexpr const char* kHandOverRemoved =
     "8) Files  \"Special.dll\"  and  \"Special.dpr\"  are removed from directory \"\\BAT_DCU\"";
 inline constexpr const char* kDimensionsWritten = "9) File  \"Dimens.ish\"  is copied to ModelDir";
+// Work (and the runner) refusing dimensions whose run arrays would not fit.
+inline std::string RunArraysTooLarge(int ndim, int npar, int nmax, int nbif,
+                                     unsigned long long need_mib, unsigned long long memory_mib) {
+  return "NDIM = " + std::to_string(ndim) + ", NPAR = " + std::to_string(npar) +
+         ", NMAX = " + std::to_string(nmax) + ", NBIF = " + std::to_string(nbif) +
+         ": the run arrays would need " + std::to_string(need_mib) +
+         " MiB, more than a quarter of this machine's memory (" + std::to_string(memory_mib) +
+         " MiB)";
+}
 
 // Run-start refusals: a parameter whose value the run cannot use, with its
 // allowed range, e.g. "NDEL = 150 is outside its allowed range 1..100 (NMAX)".

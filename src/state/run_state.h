@@ -137,6 +137,13 @@ struct RunState {
 
 // Sets N1 and gives every array its size from the dimensions (new elements
 // are 0; elements that existed keep their values). No other effect.
+// Sizes are computed in 64 bits.
 void AllocateRunArrays(RunState& s, int NDIM, int NPAR, int NMAX, int NBIF);
+
+// The bytes the arrays of AllocateRunArrays take for these dimensions.
+double RunArraysBytes(int NDIM, int NPAR, int NMAX, int NBIF);
+// Refuses dimensions whose arrays would need more than a quarter of the
+// machine's memory, with an Error saying how much they would need.
+void CheckRunArraysFitMemory(int NDIM, int NPAR, int NMAX, int NBIF);
 
 }  // namespace bl

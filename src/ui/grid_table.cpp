@@ -1,19 +1,68 @@
 #include "ui/grid_table.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 
 namespace bl::ui {
 
+StringGridModel::StringGridModel(int fixed_rows, int fixed_cols, QObject* parent)
+    : QAbstractTableModel(parent), fixed_rows_(fixed_rows), fixed_cols_(fixed_cols) {}
+
+void StringGridModel::SetGrid(StringGrid* grid) {
+  beginResetModel();
+  grid_ = grid;
+  endResetModel();
+}
+
+void StringGridModel::GridChanged() {
+  beginResetModel();
+  endResetModel();
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const {
+  return grid_ && !parent.isValid() ? grid_->rows() : 0;
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const {
+  return grid_ && !parent.isValid() ? grid_->cols() : 0;
+}
+
+bool StringGridModel::IsFixed(const QModelIndex& index) const {
+  return index.row() < fixed_rows_ || index.column() < fixed_cols_;
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+  if (!grid_ || !index.isValid()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole)
+    return QString::fromStdString(grid_->Cell(index.column(), index.row()));
+  if (role == Qt::BackgroundRole && IsFixed(index)) return QColor(0xF0, 0xF0, 0xF0);
+  return {};
+}
+
+bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!grid_ || !index.isValid() || role != Qt::EditRole || IsFixed(index)) return false;
+  grid_->Cell(index.column(), index.row()) = value.toString().toStdString();
+  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  return true;
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  if (IsFixed(index)) return Qt::ItemIsEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
 GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
-    : QTableWidget(parent), fixed_rows_(fixed_rows), fixed_cols_(fixed_cols) {
+    : QTableView(parent), model_(new StringGridModel(fixed_rows, fixed_cols, this)) {
+  setModel(model_);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setStyleSheet(
-      "QTableWidget { background: #FFFFF0; gridline-color: #C0C0C0; }"
-      "QTableWidget::item { padding: 0px; }");
+      "QTableView { background: #FFFFF0; gridline-color: #C0C0C0; }"
+      "QTableView::item { padding: 0px; }");
   QFont f("DejaVu Sans Mono");
   f.setStyleHint(QFont::Monospace);
   f.setBold(true);
@@ -26,6 +75,18 @@ GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
   verticalHeader()->setDefaultSectionSize(16);
 }
 
+void GridTable::SetGrid(StringGrid* grid) {
+  grid_ = grid;
+  model_->SetGrid(grid);
+  FitSize();
+}
+
+void GridTable::GridChanged() {
+  // The model reset closes an open editor; its text is dropped.
+  model_->GridChanged();
+  FitSize();
+}
+
 void GridTable::CommitOpenEditor() {
   if (state() != EditingState) return;
   if (QWidget* editor = indexWidget(currentIndex())) {
@@ -34,56 +95,31 @@ void GridTable::CommitOpenEditor() {
   }
 }
 
-void GridTable::DiscardOpenEditor() {
-  if (state() != EditingState) return;
-  if (QWidget* editor = indexWidget(currentIndex()))
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+QString GridTable::Text(int row, int col) const {
+  return model_->data(model_->index(row, col), Qt::DisplayRole).toString();
 }
 
-void GridTable::LoadFrom(const StringGrid& g) {
-  // An editor left open would later write its old text over the new one.
-  DiscardOpenEditor();
-  setRowCount(g.rows());
-  setColumnCount(g.cols());
-  for (int c = 0; c < g.cols(); ++c) {
-    if (c < static_cast<int>(g.col_widths.size())) setColumnWidth(c, g.col_widths[c]);
-    for (int r = 0; r < g.rows(); ++r) {
-      auto* it = item(r, c);
-      if (!it) {
-        it = new QTableWidgetItem;
-        setItem(r, c, it);
-      }
-      it->setText(QString::fromStdString(g.Cell(c, r)));
-      const bool fixed = r < fixed_rows_ || c < fixed_cols_;
-      if (fixed) {
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(QColor(0xF0, 0xF0, 0xF0));
-      } else {
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-      }
-    }
+Qt::ItemFlags GridTable::Flags(int row, int col) const {
+  return model_->flags(model_->index(row, col));
+}
+
+void GridTable::FitSize() {
+  if (grid_) {
+    for (int c = 0; c < grid_->cols() && c < static_cast<int>(grid_->col_widths.size()); ++c)
+      setColumnWidth(c, grid_->col_widths[c]);
   }
   // The table is as wide as its columns (and, without scroll bars, as high as
   // its rows); the panel shows around it.
   int width = 2 * frameWidth();
-  for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+  for (int c = 0; c < model_->columnCount(); ++c) width += columnWidth(c);
   if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
     width += verticalScrollBar()->sizeHint().width();
   setMaximumWidth(width);
   if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
     int height = 2 * frameWidth();
-    for (int r = 0; r < rowCount(); ++r) height += rowHeight(r);
+    for (int r = 0; r < model_->rowCount(); ++r) height += rowHeight(r);
     setFixedHeight(height);
   }
-}
-
-void GridTable::StoreTo(StringGrid& g) const {
-  for (int r = 0; r < g.rows() && r < rowCount(); ++r)
-    for (int c = 0; c < g.cols() && c < columnCount(); ++c) {
-      if (r < fixed_rows_ || c < fixed_cols_) continue;
-      const auto* it = item(r, c);
-      g.Cell(c, r) = it ? it->text().toStdString() : std::string();
-    }
 }
 
 }  // namespace bl::ui

@@ -1,6 +1,7 @@
-// The notice window: a borderless 160 x 22 window made of one default button.
-// A caller puts a short message on the button and shows it modally; pressing
-// the button (or Enter) closes it.
+// The notice window: a borderless window 22 pixels high made of one default
+// button, 160 pixels wide or as wide as its text needs. A caller puts a short
+// message on the button and shows it modally; pressing the button (or Enter)
+// closes it.
 #pragma once
 
 #include <QDialog>
@@ -12,8 +13,13 @@ namespace bl::ui {
 class NoticeWindow : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 22;
+
   explicit NoticeWindow(QWidget* parent = nullptr);
-  // Puts text on the button and shows the window modally until it is pressed.
+  // Puts text on the button, widens the window to the text when 160 pixels
+  // would cut it (its top-left corner stays), and shows it modally until the
+  // button is pressed.
   void ShowNotice(const QString& text);
   QPushButton* button() const { return button_; }
 

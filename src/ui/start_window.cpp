@@ -100,6 +100,18 @@ QWidget* StartWindow::BuildEquationsTab() {
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
+  row->addWidget(BuildEquationsTools(page));
+  auto* area = new QWidget(page);
+  area->setStyleSheet(kTanStyle);
+  auto* col = new QVBoxLayout(area);
+  col->setContentsMargins(8, 6, 8, 6);
+  col->addLayout(BuildModelRow(area));
+  col->addWidget(BuildEditorArea(area), 1);
+  row->addWidget(area, 1);
+  return page;
+}
+
+QWidget* StartWindow::BuildEquationsTools(QWidget* page) {
   auto* tools = new ToolColumn(48, page);
   auto* read_menu = new QMenu(page);
   pum_Temp1 = read_menu->addAction("Template");
@@ -124,12 +136,10 @@ QWidget* StartWindow::BuildEquationsTab() {
   tbb_Equa_Help->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tbb_Equa_Help, &QWidget::customContextMenuRequested, this,
           [this, help_menu](const QPoint& p) { help_menu->exec(tbb_Equa_Help->mapToGlobal(p)); });
-  row->addWidget(tools);
+  return tools;
+}
 
-  auto* area = new QWidget(page);
-  area->setStyleSheet(kTanStyle);
-  auto* col = new QVBoxLayout(area);
-  col->setContentsMargins(8, 6, 8, 6);
+QHBoxLayout* StartWindow::BuildModelRow(QWidget* area) {
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel("Models List", area));
   cb_Equa = new QComboBox(area);
@@ -141,7 +151,14 @@ QWidget* StartWindow::BuildEquationsTab() {
   cb_Equa->setFont(FixedBoldFont(12));
   cb_Equa->setStyleSheet(QString("QComboBox { background: %1; }").arg(kIvory));
   cb_Equa->lineEdit()->setFont(FixedBoldFont(12));
-  cb_Equa->lineEdit()->installEventFilter(this);
+  // Enter reaches the combo box, which has the focus and hands keys to its
+  // inner line edit itself: the filter sits on the combo box.
+  cb_Equa->installEventFilter(this);
+  // An editable combo box makes the entry whose text was typed current and
+  // reports it as picked when the editing finishes (Enter or the focus
+  // leaving, say to a message box). A typed name only names a model; a
+  // model is selected by picking it from the list.
+  QObject::disconnect(cb_Equa->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
   top->addWidget(cb_Equa);
   top->addSpacing(20);
   ed_NDIM =
@@ -153,8 +170,10 @@ QWidget* StartWindow::BuildEquationsTab() {
   ed_NBIF = DimensionField(area, top, "NBIF =", "ed_NBIF", "1000",
                            "Maximal number of points of the right diagram");
   top->addStretch();
-  col->addLayout(top);
+  return top;
+}
 
+QWidget* StartWindow::BuildEditorArea(QWidget* area) {
   auto* editor_area = new QWidget(area);
   auto* stack = new QGridLayout(editor_area);
   stack->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +186,12 @@ QWidget* StartWindow::BuildEquationsTab() {
   Memo_Equa->installEventFilter(this);
   Memo_Equa->viewport()->installEventFilter(this);
   stack->addWidget(Memo_Equa, 0, 0);
+  stack->addWidget(BuildNamesPanel(editor_area), 0, 0, Qt::AlignLeft);
+  return editor_area;
+}
 
-  Panel5_ParName = new QFrame(editor_area);
+QFrame* StartWindow::BuildNamesPanel(QWidget* parent) {
+  Panel5_ParName = new QFrame(parent);
   Panel5_ParName->setObjectName("Panel5_ParName");
   Panel5_ParName->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel5_ParName->setStyleSheet("QFrame#Panel5_ParName { background: #EAD7B6; }");
@@ -189,15 +212,11 @@ QWidget* StartWindow::BuildEquationsTab() {
   Button1_OK->setObjectName("Button1_OK");
   pcol->addWidget(Button1_OK);
   Panel5_ParName->hide();
-  stack->addWidget(Panel5_ParName, 0, 0, Qt::AlignLeft);
-
-  col->addWidget(editor_area, 1);
-  row->addWidget(area, 1);
-  return page;
+  return Panel5_ParName;
 }
 
 bool StartWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cb_Equa->lineEdit() && event->type() == QEvent::KeyPress) {
+  if (watched == cb_Equa && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       emit modelNameEntered();

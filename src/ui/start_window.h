@@ -1,6 +1,6 @@
 // The start window: the information page, the model catalogue and the model
-// authoring tools. It only holds the widgets; the Workbench connects them to
-// the actions and mirrors the session into them.
+// authoring tools. It only holds the widgets, which own what they show; the
+// start controller connects them to the actions.
 #pragma once
 
 #include <QMainWindow>
@@ -14,6 +14,7 @@ class QTabWidget;
 class QTableWidget;
 class QPushButton;
 class QFrame;
+class QHBoxLayout;
 
 namespace bl::ui {
 
@@ -54,7 +55,7 @@ class StartWindow : public QMainWindow {
   StatusPanels8* status = nullptr;
 
  signals:
-  // Enter in the model list's edit field.
+  // Enter pressed in the model list (the combo box has the focus).
   void modelNameEntered();
   // The caret of the editor moved by a key or mouse event.
   void caretMoved();
@@ -65,6 +66,10 @@ class StartWindow : public QMainWindow {
  private:
   QWidget* BuildMainTab();
   QWidget* BuildEquationsTab();
+  QWidget* BuildEquationsTools(QWidget* page);
+  QHBoxLayout* BuildModelRow(QWidget* area);
+  QWidget* BuildEditorArea(QWidget* area);
+  QFrame* BuildNamesPanel(QWidget* parent);
 };
 
 }  // namespace bl::ui

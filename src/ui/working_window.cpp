@@ -163,6 +163,58 @@ QWidget* WorkingWindow::BuildModelProblemTab() {
   return page;
 }
 
+namespace {
+
+// A read-only field showing a row's header text.
+QLineEdit* HeaderField(QWidget* parent, const QString& text) {
+  auto* e = Field(parent, "", 60);
+  e->setText(text);
+  e->setReadOnly(true);
+  return e;
+}
+
+void Colour(QLineEdit* e, const QColor& bg, const QColor& fg) {
+  e->setStyleSheet(QString("QLineEdit { background: %1; color: %2; }").arg(bg.name(), fg.name()));
+}
+
+QGridLayout* FieldGrid() {
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(15, 0, 0, 0);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(1);
+  return grid;
+}
+
+// One diagram panel: the paint box at (15, 15) with its marks, the title
+// below it; further rows go into the returned column.
+struct DiagramPanel {
+  QWidget* panel;
+  QVBoxLayout* col;
+  PaintBox* box;
+};
+
+DiagramPanel MakeDiagramPanel(QWidget* area, const QImage* image, const QString& axis,
+                              const QString& title) {
+  auto* panel = new QWidget(area);
+  auto* col = new QVBoxLayout(panel);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(2);
+  // 15 pixels left of the paint box, 12 right of it for the axis letter:
+  // two panels and the tool bar fill the window's 952 pixels.
+  auto* plot = new QWidget(panel);
+  plot->setFixedSize(15 + kPlotWidth + 12, 15 + kPlotHeight + 14);
+  auto* box = new PaintBox(image, plot);
+  box->move(15, 15);
+  PaintBoxMarks(plot, axis);
+  col->addWidget(plot);
+  auto* t = Caption(title, panel);
+  t->setAlignment(Qt::AlignCenter);
+  col->addWidget(t);
+  return {panel, col, box};
+}
+
+}  // namespace
+
 QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* multiplicity) {
   QWidget* area;
   ToolColumn* tools;
@@ -178,33 +230,28 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   auto* row = new QHBoxLayout(area);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  const int panel_height = 15 + kPlotHeight + 14;
-  auto make_panel = [&](const QImage* image, const QString& axis, const QString& title,
-                        PaintBox** box) {
-    auto* panel = new QWidget(area);
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    // 15 pixels left of the paint box, 12 right of it for the axis letter:
-    // two panels and the tool bar fill the window's 952 pixels.
-    auto* plot = new QWidget(panel);
-    plot->setFixedSize(15 + kPlotWidth + 12, panel_height);
-    *box = new PaintBox(image, plot);
-    (*box)->move(15, 15);
-    PaintBoxMarks(plot, axis);
-    col->addWidget(plot);
-    auto* t = Caption(title, panel);
-    t->setAlignment(Qt::AlignCenter);
-    col->addWidget(t);
-    return std::pair{panel, col};
-  };
-  auto [left, lcol] =
-      make_panel(component, "X", "Components diagrams depending on parameter Q", &PaintBox1);
-  auto [right, rcol] =
-      make_panel(multiplicity, "Q", "Diagrams of multiplicity of the solutions", &PaintBox2);
+  const DiagramPanel left =
+      MakeDiagramPanel(area, component, "X", "Components diagrams depending on parameter Q");
+  const DiagramPanel right =
+      MakeDiagramPanel(area, multiplicity, "Q", "Diagrams of multiplicity of the solutions");
+  PaintBox1 = left.box;
+  PaintBox2 = right.box;
   PaintBox1->setObjectName("PaintBox1");
   PaintBox2->setObjectName("PaintBox2");
 
+  CreateGraphFields(area);
+  left.col->addLayout(BuildCurveFields(area));
+  left.col->addStretch();
+  right.col->addLayout(BuildRangeFields(area));
+  right.col->addLayout(BuildReadouts(area));
+  right.col->addStretch();
+  row->addWidget(left.panel);
+  row->addWidget(right.panel);
+  row->addStretch();
+  return page;
+}
+
+void WorkingWindow::CreateGraphFields(QWidget* area) {
   static const char* kNames[31] = {
       nullptr,   "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  nullptr,   "NuCo_L1",
       "eMin_L1", "eMax_L1", "NuCo_L2", "eMin_L2", "eMax_L2", "NuCo_L3", "eMin_L3", "eMax_L3",
@@ -213,58 +260,49 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   for (int i = 1; i <= 30; ++i)
     if (kNames[i])
       graph_field[i] = Field(area, kNames[i], QString(kNames[i]).startsWith("NuCo") ? 60 : 95);
+}
 
-  auto header = [&](const QString& text) {
-    auto* e = Field(area, "", 60);
-    e->setText(text);
-    e->setReadOnly(true);
-    return e;
-  };
-  auto colour = [&](QLineEdit* e, const QColor& bg, const QColor& fg) {
-    e->setStyleSheet(QString("QLineEdit { background: %1; color: %2; }").arg(bg.name(), fg.name()));
-  };
+QGridLayout* WorkingWindow::BuildCurveFields(QWidget* area) {
   // Left panel: interval and curves 1..5.
-  auto* lgrid = new QGridLayout;
-  lgrid->setContentsMargins(15, 0, 0, 0);
-  lgrid->setHorizontalSpacing(4);
-  lgrid->setVerticalSpacing(1);
-  lgrid->addWidget(Caption("             Min", area), 0, 1);
-  lgrid->addWidget(Caption("             Max", area), 0, 2);
-  lgrid->addWidget(header("     X"), 1, 0);
-  lgrid->addWidget(graph_field[1], 1, 1);
-  lgrid->addWidget(graph_field[2], 1, 2);
+  QGridLayout* grid = FieldGrid();
+  grid->addWidget(Caption("             Min", area), 0, 1);
+  grid->addWidget(Caption("             Max", area), 0, 2);
+  grid->addWidget(HeaderField(area, "     X"), 1, 0);
+  grid->addWidget(graph_field[1], 1, 1);
+  grid->addWidget(graph_field[2], 1, 2);
   const int curve_line[6] = {0, 7, 10, 13, 17, 20};
   for (int k = 1; k <= 5; ++k) {
     QLineEdit* nu = graph_field[curve_line[k]];
-    colour(nu, diagram_colors::kCurve[k], Qt::black);
-    lgrid->addWidget(nu, k + 1, 0);
-    lgrid->addWidget(graph_field[curve_line[k] + 1], k + 1, 1);
-    lgrid->addWidget(graph_field[curve_line[k] + 2], k + 1, 2);
+    Colour(nu, diagram_colors::kCurve[k], Qt::black);
+    grid->addWidget(nu, k + 1, 0);
+    grid->addWidget(graph_field[curve_line[k] + 1], k + 1, 1);
+    grid->addWidget(graph_field[curve_line[k] + 2], k + 1, 2);
   }
-  lcol->addLayout(lgrid);
-  lcol->addStretch();
+  return grid;
+}
 
-  // Right panel: parameter range, QSolv, BF1 and BF2, then the read-outs.
-  auto* rgrid = new QGridLayout;
-  rgrid->setContentsMargins(15, 0, 0, 0);
-  rgrid->setHorizontalSpacing(4);
-  rgrid->setVerticalSpacing(1);
-  rgrid->addWidget(Caption("             Min", area), 0, 1);
-  rgrid->addWidget(Caption("             Max", area), 0, 2);
-  rgrid->addWidget(Caption("             Solv", area), 0, 3);
-  rgrid->addWidget(header("     Q"), 1, 0);
-  rgrid->addWidget(graph_field[3], 1, 1);
-  rgrid->addWidget(graph_field[4], 1, 2);
-  rgrid->addWidget(graph_field[5], 1, 3);
-  colour(graph_field[24], diagram_colors::kBF1, Qt::yellow);
-  colour(graph_field[27], diagram_colors::kBF2, Qt::yellow);
+QGridLayout* WorkingWindow::BuildRangeFields(QWidget* area) {
+  // Right panel: parameter range, QSolv, BF1 and BF2.
+  QGridLayout* grid = FieldGrid();
+  grid->addWidget(Caption("             Min", area), 0, 1);
+  grid->addWidget(Caption("             Max", area), 0, 2);
+  grid->addWidget(Caption("             Solv", area), 0, 3);
+  grid->addWidget(HeaderField(area, "     Q"), 1, 0);
+  grid->addWidget(graph_field[3], 1, 1);
+  grid->addWidget(graph_field[4], 1, 2);
+  grid->addWidget(graph_field[5], 1, 3);
+  Colour(graph_field[24], diagram_colors::kBF1, Qt::yellow);
+  Colour(graph_field[27], diagram_colors::kBF2, Qt::yellow);
   for (int m = 0; m < 2; ++m) {
     const int line = m == 0 ? 24 : 27;
-    rgrid->addWidget(graph_field[line], m + 2, 0);
-    rgrid->addWidget(graph_field[line + 1], m + 2, 1);
-    rgrid->addWidget(graph_field[line + 2], m + 2, 2);
+    grid->addWidget(graph_field[line], m + 2, 0);
+    grid->addWidget(graph_field[line + 1], m + 2, 1);
+    grid->addWidget(graph_field[line + 2], m + 2, 2);
   }
-  rcol->addLayout(rgrid);
+  return grid;
+}
+
+QGridLayout* WorkingWindow::BuildReadouts(QWidget* area) {
   auto* readouts = new QGridLayout;
   readouts->setContentsMargins(15, 6, 0, 0);
   readouts->setHorizontalSpacing(8);
@@ -280,13 +318,7 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
     readouts->addWidget(*outs[i], 1, i);
   }
   readouts->setColumnStretch(4, 1);
-  rcol->addLayout(readouts);
-  rcol->addStretch();
-
-  row->addWidget(left);
-  row->addWidget(right);
-  row->addStretch();
-  return page;
+  return readouts;
 }
 
 QWidget* WorkingWindow::BuildTablesTab() {

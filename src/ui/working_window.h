@@ -1,6 +1,7 @@
 // The working window: method, model, problem and graph parameters, the run
 // with its diagrams and read-outs, and the result table viewer. It only holds
-// the widgets; the Workbench connects them to the actions.
+// the widgets; the working controller connects them to the actions and to
+// the parameter sets the tables and fields show.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include "ui/grid_table.h"
 #include "ui/widgets_common.h"
 
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -94,6 +96,10 @@ class WorkingWindow : public QMainWindow {
   QWidget* BuildMethodTab();
   QWidget* BuildModelProblemTab();
   QWidget* BuildCalcDrawTab(const QImage* component, const QImage* multiplicity);
+  void CreateGraphFields(QWidget* area);
+  QGridLayout* BuildCurveFields(QWidget* area);
+  QGridLayout* BuildRangeFields(QWidget* area);
+  QGridLayout* BuildReadouts(QWidget* area);
   QWidget* BuildTablesTab();
 };
 

@@ -19,29 +19,24 @@ using Lines = std::vector<std::string>;
 
 class CatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override { s.ProjectDir = project.path(); }
+  void SetUp() override { m.ProjectDir = project.path(); }
   void WriteList(const std::string& text) { WriteFile(project.path() / "ModelsList.txt", text); }
   std::string List() { return ReadFile(project.path() / "ModelsList.txt"); }
 
   TempDir project;
-  Session s;
+  CurrentModel m;
   RecordingHost host;
 };
 
 TEST_F(CatalogueTest, ListSkipsBlankLinesAndKeepsNamesWhole) {
   WriteList("Bratu\r\n\r\n  Gelfand \r\n\nTroesch");
-  s.cb_Equa_Text = "typed";
-  ASSERT_TRUE(LoadModelsList(s, host));
-  EXPECT_EQ(s.cb_Equa_Items, (Lines{"Bratu", "  Gelfand ", "Troesch"}));
-  EXPECT_EQ(s.cb_Equa_Text, "typed");
+  EXPECT_EQ(LoadModelsList(project.path(), host), (Lines{"Bratu", "  Gelfand ", "Troesch"}));
   EXPECT_TRUE(host.log.empty());
 }
 
-TEST_F(CatalogueTest, MissingListIsReportedAndLeavesTheEntries) {
-  s.cb_Equa_Items = {"A"};
-  EXPECT_FALSE(LoadModelsList(s, host));
+TEST_F(CatalogueTest, MissingListIsReported) {
+  EXPECT_FALSE(LoadModelsList(project.path(), host));
   EXPECT_EQ(host.log, Lines{"error: File not found"});
-  EXPECT_EQ(s.cb_Equa_Items, Lines{"A"});
 }
 
 TEST_F(CatalogueTest, AppendDropsBlankLinesAndMovesTheNameToTheEnd) {
@@ -57,38 +52,31 @@ TEST_F(CatalogueTest, AppendDropsBlankLinesAndMovesTheNameToTheEnd) {
   };
   for (const Case& c : cases) {
     WriteList(c.before);
-    s.ModelName = c.name;
-    AppendModelToList(s);
+    AppendModelToList(project.path(), c.name);
     EXPECT_EQ(List(), c.after) << c.before;
   }
   fs::remove(project.path() / "ModelsList.txt");
-  s.ModelName = "First";
-  AppendModelToList(s);
+  AppendModelToList(project.path(), "First");
   EXPECT_EQ(List(), "First\r\n");
 }
 
 TEST_F(CatalogueTest, NamingProtocol) {
-  s.cb_Equa_Text = "";
-  ConfirmModelName(s, host);
+  EXPECT_FALSE(ConfirmModelName(m, "", host));
   EXPECT_EQ(host.log, Lines{"message: Set a  Model Name, press  \"ENTER\"  and try once again"});
-  EXPECT_FALSE(s.Buttons.Read);
 
   fs::create_directory(project.path() / "Bratu");
-  s.ModelDir = "previous";
-  s.cb_Equa_Text = "Bratu";
+  m.ModelDir = "previous";
   host.log.clear();
-  ConfirmModelName(s, host);
+  EXPECT_TRUE(ConfirmModelName(m, "Bratu", host));
   EXPECT_EQ(host.log, (Lines{"message: ModelName = Bratu",
                              "message: Directory  \"Bratu\"  already exists."}));
-  EXPECT_EQ(s.ModelName, "Bratu");
-  EXPECT_EQ(s.ModelDir, "previous");
-  EXPECT_TRUE(s.Buttons.Read);
+  EXPECT_EQ(m.ModelName, "Bratu");
+  EXPECT_EQ(m.ModelDir, "previous");
 
-  s.cb_Equa_Text = " New model ";
   host.log.clear();
-  ConfirmModelName(s, host);
+  EXPECT_TRUE(ConfirmModelName(m, " New model ", host));
   EXPECT_EQ(host.log, Lines{"message: ModelName =  New model "});
-  EXPECT_EQ(s.ModelName, " New model ");
+  EXPECT_EQ(m.ModelName, " New model ");
 }
 
 TEST_F(CatalogueTest, NamesThatAreNotOneDirectoryAreRefusedEverywhere) {
@@ -98,19 +86,14 @@ TEST_F(CatalogueTest, NamesThatAreNotOneDirectoryAreRefusedEverywhere) {
   for (const std::string name : {"", ".", "..", "a/b", "../Keep", "a\\b", "/tmp"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsPlainModelName(name));
-    Session t;
+    CurrentModel t;
     t.ProjectDir = project.path();
     t.ModelName = "Keep";
-    t.cb_Equa_Text = name;
     RecordingHost h;
-    ConfirmModelName(t, h);
+    EXPECT_FALSE(ConfirmModelName(t, name, h));
     EXPECT_EQ(t.ModelName, "Keep");
-    EXPECT_FALSE(t.Buttons.Read);
 
-    const SelectOutcome out = SelectModel(t, name, h);
-    EXPECT_TRUE(out.refused);
-    EXPECT_EQ(t.ModelName, "Keep");
-    EXPECT_EQ(t.ModelDir, "");
+    EXPECT_FALSE(SelectModel(t, name, {"3", "3", "100", "1000"}, h));
 
     t.ModelName = name;
     EXPECT_FALSE(DeleteModel(t, h));
@@ -124,21 +107,21 @@ TEST_F(CatalogueTest, NamesThatAreNotOneDirectoryAreRefusedEverywhere) {
 
 TEST_F(CatalogueTest, DeleteRefusesTheLastModelAndAsksOtherwise) {
   WriteList("\r\nOnly\r\n\r\n");
-  s.ModelName = "Only";
-  EXPECT_FALSE(DeleteModel(s, host));
+  m.ModelName = "Only";
+  EXPECT_FALSE(DeleteModel(m, host));
   EXPECT_EQ(host.log, Lines{"message: The last model cannot be deleted from the list!"});
 
   // No model listed at all: the question is asked.
   WriteList("\r\n");
   host.log.clear();
   host.confirm_answers = {false};
-  EXPECT_FALSE(DeleteModel(s, host));
+  EXPECT_FALSE(DeleteModel(m, host));
   EXPECT_EQ(host.log, Lines{"confirm: Do you want to delete the model  \"Only\"?"});
 
   // An empty name does nothing at all.
-  s.ModelName = "";
+  m.ModelName = "";
   host.log.clear();
-  EXPECT_FALSE(DeleteModel(s, host));
+  EXPECT_FALSE(DeleteModel(m, host));
   EXPECT_TRUE(host.log.empty());
 }
 
@@ -156,23 +139,24 @@ TEST_F(CatalogueTest, DeleteRemovesTheTreeAndEveryCatalogueLine) {
   fs::create_directory_symlink(project.path() / "Outside", dir / "link");
 
   WriteList("Gone\r\n\r\nStays\r\nGone\r\n");
-  s.ModelName = "Gone";
+  m.ModelName = "Gone";
   host.confirm_answers = {true};
-  ASSERT_TRUE(DeleteModel(s, host));
+  const auto list = DeleteModel(m, host);
+  ASSERT_TRUE(list);
   EXPECT_EQ(host.log, (Lines{"confirm: Do you want to delete the model  \"Gone\"?",
                              "message: Directory  \"Gone\"  is deleted"}));
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir)));
   EXPECT_EQ(ReadFile(project.path() / "Outside" / "precious.txt"), "p");
   EXPECT_EQ(List(), "\r\nStays\r\n");
   EXPECT_EQ(ReadFile(project.path() / "ModelsList_temp.txt"), "\r\nStays\r\n");
-  EXPECT_EQ(s.cb_Equa_Items, Lines{"Stays"});
-  EXPECT_EQ(s.ModelName, "Gone");  // still names the deleted model
+  EXPECT_EQ(*list, Lines{"Stays"});
+  EXPECT_EQ(m.ModelName, "Gone");  // still names the deleted model
 }
 
 TEST_F(CatalogueTest, DeleteOfAnUnlistedNameWithoutDirectoryKeepsTheCatalogue) {
   WriteList("A\r\nB\r\n");
-  s.ModelName = "Typed";
-  ASSERT_TRUE(DeleteModel(s, host));
+  m.ModelName = "Typed";
+  ASSERT_TRUE(DeleteModel(m, host));
   EXPECT_EQ(host.log, Lines{"confirm: Do you want to delete the model  \"Typed\"?"});
   EXPECT_EQ(List(), "A\r\nB\r\n");
 }
@@ -190,44 +174,75 @@ TEST_F(CatalogueTest, DeleteDirTreeRemovesALinkNotItsTarget) {
   EXPECT_TRUE(host.log.empty());
 }
 
-TEST_F(CatalogueTest, SelectWithoutSourceOnlyEnablesRead) {
+TEST_F(CatalogueTest, SelectReadsTheModel) {
+  const fs::path dir = project.path() / "M";
+  fs::create_directory(dir);
+  WriteFile(dir / "Dimens.ish", "2\r\n2\r\n40\r\n300\r\n");
+  WriteFile(dir / "Special.dpr", "library Special;\r\nvar\r\n  Mu, Nu\r\n");
+  WriteFile(dir / "Meth_Param.ish", "12\r\n");
+  m.ParamNames = {"", "old"};
+  const auto sel = SelectModel(m, "M", {"x", "x", "x", "x"}, host);
+  ASSERT_TRUE(sel);
+  EXPECT_TRUE(host.log.empty()) << host.log.front();
+  EXPECT_EQ(sel->model.ModelName, "M");
+  EXPECT_EQ(sel->model.ModelDir, dir.string());
+  EXPECT_EQ(sel->model.ProjectDir, project.path());
+  EXPECT_EQ((std::vector<int>{sel->model.dims.NDIM, sel->model.dims.NPAR, sel->model.dims.NMAX,
+                              sel->model.dims.NBIF}),
+            (std::vector<int>{2, 2, 40, 300}));
+  EXPECT_TRUE(sel->dimensions_read && sel->source_present);
+  EXPECT_EQ(sel->source, (Lines{"library Special;", "var", "  Mu, Nu"}));
+  EXPECT_EQ(sel->model.ParamNames, (Lines{"", "Mu", "Nu"}));
+  EXPECT_EQ(sel->params.model.Cell(0, 2), "Nu");
+  EXPECT_EQ(sel->params.problem.rows(), 5);
+  EXPECT_EQ(sel->params.method.Cell(1, 1), "         12");
+  EXPECT_EQ(sel->sources.method, "Meth_Param.ish");
+  EXPECT_EQ(sel->sources.graph, "Grap_Param_Dflt");
+  EXPECT_EQ(m.ModelName, "");  // the current model itself is not changed
+}
+
+TEST_F(CatalogueTest, SelectWithoutSourceOrDimensions) {
   const fs::path dir = project.path() / "NoSource";
   fs::create_directory(dir);
   WriteFile(dir / "Dimens.ish", "2\r\n1\r\n40\r\n300\r\n");
-  s.EquationsCopy = {"old"};
-  s.Memo_Equa = {"editor"};
-  s.RunEnabled = false;
-  const SelectOutcome out = SelectModel(s, "NoSource", host);
+  auto sel = SelectModel(m, "NoSource", {"3", "3", "100", "1000"}, host);
   EXPECT_EQ(host.log,
             Lines{"message: File  \"" + (dir / "Special.dpr").string() + "\"  does not exist"});
-  EXPECT_TRUE(out.completed);
-  EXPECT_TRUE(out.source_missing);
-  EXPECT_TRUE(out.recreate_diagrams);
-  EXPECT_FALSE(out.clear_results);
-  EXPECT_EQ(s.ModelName, "NoSource");
-  EXPECT_EQ(s.ModelDir, dir.string());
-  EXPECT_EQ(s.NDIM, 2);
-  EXPECT_TRUE(s.EquationsCopy.empty());
-  EXPECT_EQ(s.Memo_Equa, Lines{"editor"});
-  EXPECT_TRUE(s.Buttons.Read);
-  EXPECT_FALSE(s.Buttons.Work);
-  EXPECT_FALSE(s.Buttons.Save);
-  EXPECT_FALSE(s.RunEnabled);
-  EXPECT_EQ(s.StartPanels[0], "");
+  ASSERT_TRUE(sel);
+  EXPECT_FALSE(sel->source_present);
+  EXPECT_EQ(sel->model.ModelName, "NoSource");
+  EXPECT_EQ(sel->model.ModelDir, dir.string());
+  EXPECT_EQ(sel->model.dims.NDIM, 2);
+
+  // Without Dimens.ish the dimension fields' texts stand in.
+  fs::remove(dir / "Dimens.ish");
+  host.log.clear();
+  sel = SelectModel(m, "NoSource", {"4", " 2", "50", "60"}, host);
+  ASSERT_TRUE(sel);
+  EXPECT_EQ(host.log.front(),
+            "message: File  \"" + (dir / "Dimens.ish").string() + "\"  does not exist");
+  EXPECT_FALSE(sel->dimensions_read);
+  EXPECT_EQ(sel->model.dims.NDIM, 4);
+  EXPECT_EQ(sel->model.dims.NPAR, 2);
 }
 
-TEST_F(CatalogueTest, SelectStopsAtTheFirstError) {
+TEST_F(CatalogueTest, FailedSelectionLeavesThePreviousModel) {
   struct Case {
     const char* what;
     const char* dimens;      // nullptr: no file
     const char* meth_param;  // nullptr: no file
-    bool dims_message;
-    bool diagrams;
+    const char* error;       // the start of the error shown
   };
   const Case cases[] = {
-      {"malformed dimensions", "3\r\nthree\r\n", nullptr, false, false},
-      {"malformed method parameters", "2\r\n1\r\n10\r\n10\r\n", "10\r\nbad\r\n", false, true},
-      {"missing dimensions, malformed method parameters", nullptr, "bad\r\n", true, true},
+      {"malformed dimensions", "3\r\nthree\r\n", nullptr, "Invalid numeric input"},
+      {"negative NDIM", "-2\r\n1\r\n10\r\n10\r\n", nullptr,
+       "NDIM = -2 is outside its allowed range 1..30000 in "},
+      {"NPAR 0", "2\r\n0\r\n10\r\n10\r\n", nullptr,
+       "NPAR = 0 is outside its allowed range 1..1000000 in "},
+      {"NMAX 1e9", "2\r\n1\r\n1000000000\r\n10\r\n", nullptr,
+       "NMAX = 1000000000 is outside its allowed range 1..100000000 in "},
+      {"malformed method parameters", "2\r\n1\r\n10\r\n10\r\n", "10\r\nbad\r\n",
+       "Invalid numeric input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,21 +252,13 @@ TEST_F(CatalogueTest, SelectStopsAtTheFirstError) {
     WriteFile(dir / "Special.dpr", "library Special;\r\nvar\r\n  K\r\n");
     if (c.dimens) WriteFile(dir / "Dimens.ish", c.dimens);
     if (c.meth_param) WriteFile(dir / "Meth_Param.ish", c.meth_param);
-    Session t;
+    CurrentModel t;
     t.ProjectDir = proj.path();
+    t.ModelName = "Previous";
     RecordingHost h;
-    const SelectOutcome out = SelectModel(t, "M", h);
-    ASSERT_FALSE(h.log.empty());
-    EXPECT_EQ(h.log.back(), "error: Invalid numeric input");
-    EXPECT_EQ(h.log.size(), c.dims_message ? 2u : 1u);
-    EXPECT_EQ(out.error, "Invalid numeric input");
-    EXPECT_FALSE(out.completed);
-    EXPECT_EQ(out.recreate_diagrams, c.diagrams);
-    EXPECT_FALSE(out.clear_results);
-    EXPECT_EQ(t.ModelName, "M");
-    EXPECT_FALSE(t.Buttons.Read);
-    EXPECT_FALSE(t.Buttons.Work);
-    EXPECT_EQ(t.WorkPanels[2], "");
+    EXPECT_FALSE(SelectModel(t, "M", {"3", "3", "100", "1000"}, h));
+    ASSERT_EQ(h.log.size(), 1u);
+    EXPECT_EQ(h.log[0].rfind("error: " + std::string(c.error), 0), 0u) << h.log[0];
   }
 }
 

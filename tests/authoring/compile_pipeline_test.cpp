@@ -30,11 +30,11 @@ constexpr const char* kCopyingScript =
 class PipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.ProjectDir = project.path();
+    m.ProjectDir = project.path();
     fs::create_directory(bat());
     WriteFile(project.path() / "ModelsList.txt", "Existing\r\n");
     WriteFile(project.path() / "Special.dpr", "source text\r\n");
-    s.ModelName = "Demo";
+    m.ModelName = "Demo";
   }
   fs::path bat() const { return project.path() / "BAT_DCU"; }
   void UseScript(const std::string& text) { WriteFile(bat() / "compilSpec.bat", text); }
@@ -45,7 +45,8 @@ class PipelineTest : public ::testing::Test {
   std::string Msg(const std::string& text) const { return "message: " + text; }
 
   TempDir project;
-  Session s;
+  CurrentModel m;
+  DimensionTexts fields{"3", "3", "100", "1000"};
   RecordingHost host;
 };
 
@@ -55,16 +56,17 @@ TEST_F(PipelineTest, AuthoringRoundTrip) {
   const std::string model_dir = (project.path() / "Demo").string();
 
   // Name the model, generate the template with a renamed first parameter, save.
-  s.cb_Equa_Text = "Demo";
-  ConfirmModelName(s, host);
-  const Lines names = BeginTemplate(s);
-  AcceptTemplateNames(s, {"Alpha", names[1], names[2]});
-  ASSERT_TRUE(SaveSource(s, host));
-  EXPECT_EQ(s.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
-  EXPECT_TRUE(s.Buttons.Cmpl);
+  ASSERT_TRUE(ConfirmModelName(m, "Demo", host));
+  const TemplateRequest request = BeginTemplate(fields);
+  m.dims = request.dims;
+  const TemplateText text =
+      AcceptTemplateNames(m.dims, {"Alpha", request.default_names[1], request.default_names[2]});
+  ASSERT_TRUE(SaveSource(m, SourceText{text.lines}, host));
+  EXPECT_EQ(m.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
 
   host.log.clear();
-  ASSERT_TRUE(CompileModel(s, host));
+  const CompileOutcome out = CompileModel(m, fields, host);
+  ASSERT_TRUE(out.completed);
   const Lines expected = {
       "message: 1) File  \"Special.dpr\"  is copied to the subdirectory  \"\\BAT_DCU\"",
       "message: 2) CurDir =  " + (project.path() / "BAT_DCU").string(),
@@ -86,9 +88,9 @@ TEST_F(PipelineTest, AuthoringRoundTrip) {
   EXPECT_NE(host.log[3], "syntax: 0 bytes");
   host.log[3] = "syntax";
   EXPECT_EQ(host.log, expected);
-  EXPECT_EQ(s.ModelDir, model_dir);
+  EXPECT_EQ(m.ModelDir, model_dir);
   EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\nDemo\r\n");
-  EXPECT_EQ(s.cb_Equa_Items, (Lines{"Existing", "Demo"}));
+  EXPECT_EQ(out.models_list, (Lines{"Existing", "Demo"}));
   EXPECT_EQ(ReadFile(project.path() / "Demo" / "Special.dpr"),
             ReadFile(project.path() / "Special.dpr"));
   EXPECT_EQ(ReadFile(project.path() / "Demo" / "Dimens.ish"), "3\r\n3\r\n100\r\n1000\r\n");
@@ -103,43 +105,41 @@ TEST_F(PipelineTest, AuthoringRoundTrip) {
                 lib.INAPP && lib.ADFUN);
   }
 
-  // A fresh session lists and selects the model.
-  Session w;
+  // A fresh start lists and selects the model.
+  CurrentModel w;
   w.ProjectDir = project.path();
   RecordingHost h2;
-  ASSERT_TRUE(LoadModelsList(w, h2));
-  ASSERT_EQ(w.cb_Equa_Items.back(), "Demo");
-  const SelectOutcome out = SelectModel(w, "Demo", h2);
+  const auto list = LoadModelsList(w.ProjectDir, h2);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->back(), "Demo");
+  const auto sel = SelectModel(w, "Demo", {"1", "1", "1", "1"}, h2);
+  ASSERT_TRUE(sel);
   EXPECT_TRUE(h2.log.empty()) << h2.log.front();
-  EXPECT_TRUE(out.completed && out.clear_diagrams && out.clear_results && !out.source_missing);
-  EXPECT_EQ(w.ModelDir, model_dir);
-  EXPECT_EQ((std::vector<int>{w.NDIM, w.NPAR, w.NMAX, w.NBIF}),
+  EXPECT_TRUE(sel->source_present && sel->dimensions_read);
+  EXPECT_EQ(sel->model.ModelDir, model_dir);
+  const Dimensions& d = sel->model.dims;
+  EXPECT_EQ((std::vector<int>{d.NDIM, d.NPAR, d.NMAX, d.NBIF}),
             (std::vector<int>{3, 3, 100, 1000}));
-  EXPECT_EQ(w.Memo_Equa, s.Memo_Equa);
-  EXPECT_EQ(w.EquationsCopy, s.Memo_Equa);
-  EXPECT_EQ(w.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
-  ASSERT_EQ(w.Params.model.rows(), 4);
-  EXPECT_EQ(w.Params.model.Cell(0, 1), "Alpha");
-  EXPECT_EQ(w.Params.model.Cell(1, 1), "1.00000E+00");
-  EXPECT_EQ(w.Params.method.rows(), 33);
-  EXPECT_EQ(w.Params.problem.rows(), 6);
-  EXPECT_EQ(w.WorkPanels[2], "Meth_Param_Dflt");
-  EXPECT_EQ(w.WorkPanels[3], "Modl_Param_Dflt");
-  EXPECT_EQ(w.WorkPanels[4], "Prob_Param_Dflt");
-  EXPECT_EQ(w.WorkPanels[5], "Grap_Param_Dflt");
-  EXPECT_EQ(w.StartPanels[0], "Demo");
-  EXPECT_EQ(w.WorkPanels[0], "Demo");
-  EXPECT_TRUE(w.Buttons.Work && w.Buttons.Read && w.Buttons.Save && w.Buttons.Del);
-  EXPECT_FALSE(w.Buttons.Cmpl);
-  EXPECT_TRUE(w.RunEnabled);
+  EXPECT_EQ(sel->source, text.lines);
+  EXPECT_EQ(sel->model.ParamNames, (Lines{"", "Alpha", "SP2", "SP3"}));
+  ASSERT_EQ(sel->params.model.rows(), 4);
+  EXPECT_EQ(sel->params.model.Cell(0, 1), "Alpha");
+  EXPECT_EQ(sel->params.model.Cell(1, 1), "1.00000E+00");
+  EXPECT_EQ(sel->params.method.rows(), 33);
+  EXPECT_EQ(sel->params.problem.rows(), 6);
+  EXPECT_EQ(sel->sources.method, "Meth_Param_Dflt");
+  EXPECT_EQ(sel->sources.model, "Modl_Param_Dflt");
+  EXPECT_EQ(sel->sources.problem, "Prob_Param_Dflt");
+  EXPECT_EQ(sel->sources.graph, "Grap_Param_Dflt");
 
   // Deleting removes the directory and the catalogue line.
   h2.confirm_answers = {true};
-  ASSERT_TRUE(DeleteModel(w, h2));
+  const auto after = DeleteModel(sel->model, h2);
+  ASSERT_TRUE(after);
   EXPECT_EQ(h2.log.back(), "message: Directory  \"Demo\"  is deleted");
   EXPECT_FALSE(fs::exists(project.path() / "Demo"));
   EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\n");
-  EXPECT_EQ(w.cb_Equa_Items, Lines{"Existing"});
+  EXPECT_EQ(*after, Lines{"Existing"});
 }
 
 TEST_F(PipelineTest, RecompilingReusesTheDirectoryAndLeavesTheCatalogue) {
@@ -148,8 +148,8 @@ TEST_F(PipelineTest, RecompilingReusesTheDirectoryAndLeavesTheCatalogue) {
   WriteFile(project.path() / "Demo" / "Special.dll", "old library");
   WriteFile(project.path() / "Demo" / "Meth_Param.ish", "kept");
   fs::create_hard_link(project.path() / "Demo" / "Special.dll", project.path() / "mapped");
-  s.ed_NPAR = "abc";
-  ASSERT_TRUE(CompileModel(s, host));
+  fields[1] = "abc";
+  ASSERT_TRUE(CompileModel(m, fields, host).completed);
   const std::string model_dir = (project.path() / "Demo").string();
   EXPECT_EQ(host.log[5], Msg("4_0) ModelDir = " + model_dir));
   EXPECT_EQ(host.log[6], Msg("4_2) Directory  \"" + model_dir + "\"  already exists"));
@@ -167,17 +167,17 @@ TEST_F(PipelineTest, RecompilingReusesTheDirectoryAndLeavesTheCatalogue) {
 TEST_F(PipelineTest, AnsweringNoLeavesTheHandOverFiles) {
   UseScript(kCopyingScript);
   host.confirm_answers = {false};
-  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_FALSE(CompileModel(m, fields, host).completed);
   EXPECT_EQ(host.log.back(), "confirm: Continue?");
   EXPECT_TRUE(fs::exists(bat() / "Special.dpr"));
   EXPECT_TRUE(fs::exists(bat() / "Special.dll"));
   EXPECT_FALSE(fs::exists(project.path() / "Demo"));
-  EXPECT_EQ(s.ModelDir, "");
+  EXPECT_EQ(m.ModelDir, "");
 }
 
 TEST_F(PipelineTest, FailedCompilationStopsAtTheLibraryCopyAfterCataloguing) {
   UseScript("echo 'Special.dpr(3,1) Error: syntax error' > Syntax.txt\nexit 1\n");
-  ASSERT_FALSE(CompileModel(s, host));
+  ASSERT_FALSE(CompileModel(m, fields, host).completed);
   ASSERT_GE(host.log.size(), 2u);
   EXPECT_EQ(host.log[host.log.size() - 2],
             Msg("7_1) File  \"Special.dpr\"  is copied to ModelDir"));
@@ -190,7 +190,7 @@ TEST_F(PipelineTest, FailedCompilationStopsAtTheLibraryCopyAfterCataloguing) {
 TEST_F(PipelineTest, EarlyStops) {
   // No report: the file-open error, nothing after it.
   UseScript("true\n");
-  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_FALSE(CompileModel(m, fields, host).completed);
   EXPECT_EQ(host.log.back(), "error: Cannot open file \"" + (bat() / "Syntax.txt").string() +
                                  "\". No such file or directory");
   EXPECT_EQ(host.log.size(), 4u);
@@ -198,16 +198,16 @@ TEST_F(PipelineTest, EarlyStops) {
   // No source in the project: the first copy fails.
   fs::remove(project.path() / "Special.dpr");
   host.log.clear();
-  EXPECT_FALSE(CompileModel(s, host));
+  EXPECT_FALSE(CompileModel(m, fields, host).completed);
   EXPECT_EQ(host.log, Lines{Msg("Copy Failed")});
 
   // A model name that is not a directory name: nothing touched.
   WriteFile(project.path() / "Special.dpr", "x");
   fs::remove(bat() / "Special.dpr");
   for (const std::string name : {"", "..", "a/b"}) {
-    s.ModelName = name;
+    m.ModelName = name;
     host.log.clear();
-    EXPECT_FALSE(CompileModel(s, host));
+    EXPECT_FALSE(CompileModel(m, fields, host).completed);
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_NE(host.log[0].find("Invalid model name"), std::string::npos);
     EXPECT_FALSE(fs::exists(bat() / "Special.dpr"));

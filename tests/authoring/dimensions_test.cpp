@@ -20,63 +20,84 @@ using test::TempDir;
 using test::WriteFile;
 using Lines = std::vector<std::string>;
 
-TEST(LoadDimensions, ReadsOneValuePerLineAndRewritesTheFields) {
+TEST(LoadDimensions, ReadsOneValuePerLine) {
   struct Case {
     const char* text;
     int ndim, npar, nmax, nbif;
-    const char* ed_NDIM;
   };
   const Case cases[] = {
-      {"3\r\n5\r\n200\r\n1000\r\n", 3, 5, 200, 1000, "3"},
-      {"3  word\r\n5\n200 \t x\r\n1000", 3, 5, 200, 1000, "3"},
-      {"\r\n  007\r\n5\r\n200\r\n1000\r\n", 7, 5, 200, 1000, "7"},
-      {"4\r\n2\r\n", 4, 2, 0, 0, "4"},  // values missing at the end read as 0
+      {"3\r\n5\r\n200\r\n1000\r\n", 3, 5, 200, 1000},
+      {"3  word\r\n5\n200 \t x\r\n1000", 3, 5, 200, 1000},
+      {"\r\n  007\r\n5\r\n200\r\n1000\r\n", 7, 5, 200, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TempDir dir;
     WriteFile(dir.path() / "Dimens.ish", c.text);
-    Session s;
     RecordingHost host;
-    LoadDimensions(s, dir.path() / "Dimens.ish", host);
+    const std::optional<Dimensions> d = LoadDimensions(dir.path() / "Dimens.ish", host);
     EXPECT_TRUE(host.log.empty());
-    EXPECT_EQ(s.NDIM, c.ndim);
-    EXPECT_EQ(s.NPAR, c.npar);
-    EXPECT_EQ(s.NMAX, c.nmax);
-    EXPECT_EQ(s.NBIF, c.nbif);
-    EXPECT_EQ(s.ed_NDIM, c.ed_NDIM);
-    EXPECT_EQ(s.ed_NBIF, std::to_string(c.nbif));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->NDIM, c.ndim);
+    EXPECT_EQ(d->NPAR, c.npar);
+    EXPECT_EQ(d->NMAX, c.nmax);
+    EXPECT_EQ(d->NBIF, c.nbif);
+    EXPECT_EQ(TextsOf(*d), (DimensionTexts{std::to_string(c.ndim), std::to_string(c.npar),
+                                           std::to_string(c.nmax), std::to_string(c.nbif)}));
   }
 }
 
 TEST(LoadDimensions, MissingFileOnlyReports) {
   TempDir dir;
-  Session s;
-  s.NDIM = 9;
   RecordingHost host;
   const fs::path path = dir.path() / "Dimens.ish";
-  LoadDimensions(s, path, host);
+  EXPECT_FALSE(LoadDimensions(path, host));
   EXPECT_EQ(host.log, Lines{"message: File  \"" + path.string() + "\"  does not exist"});
-  EXPECT_EQ(s.NDIM, 9);
-  EXPECT_EQ(s.ed_NDIM, "3");
+  EXPECT_EQ(test::ErrorText([&] { ReadDimensionsFile(path); }), "File not found");
 }
 
-TEST(LoadDimensions, InvalidValueStopsWithEarlierValuesKept) {
-  TempDir dir;
-  WriteFile(dir.path() / "Dimens.ish", "6\r\nfive\r\n200\r\n1000\r\n");
-  Session s;
-  s.NPAR = 8;
-  RecordingHost host;
-  try {
-    LoadDimensions(s, dir.path() / "Dimens.ish", host);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Invalid numeric input");
+// Every dimension is checked, naming it, its value, its range and the file,
+// before anything is sized from it.
+TEST(LoadDimensions, RefusesBadValuesNamingThem) {
+  struct Case {
+    const char* text;
+    std::string error;  // without the file's path
+  };
+  const Case cases[] = {
+      {"6\r\nfive\r\n200\r\n1000\r\n", "Invalid numeric input"},
+      {"4\r\n2\r\n", "NMAX = 0 is outside its allowed range 1..100000000"},
+      {"-3\r\n2\r\n10\r\n10\r\n", "NDIM = -3 is outside its allowed range 1..30000"},
+      {"40000\r\n2\r\n10\r\n10\r\n", "NDIM = 40000 is outside its allowed range 1..30000"},
+      {"2\r\n-1\r\n10\r\n10\r\n", "NPAR = -1 is outside its allowed range 1..1000000"},
+      {"2\r\n1\r\n1000000000\r\n10\r\n",
+       "NMAX = 1000000000 is outside its allowed range 1..100000000"},
+      {"2\r\n1\r\n10\r\n0\r\n", "NBIF = 0 is outside its allowed range 1..100000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    const fs::path path = dir.path() / "Dimens.ish";
+    WriteFile(path, c.text);
+    RecordingHost host;
+    const std::string error = test::ErrorText([&] { LoadDimensions(path, host); });
+    if (c.error == "Invalid numeric input")
+      EXPECT_EQ(error, c.error);
+    else
+      EXPECT_EQ(error, c.error + " in " + path.string());
   }
-  EXPECT_EQ(s.NDIM, 6);
-  EXPECT_EQ(s.ed_NDIM, "6");
-  EXPECT_EQ(s.NPAR, 8);
-  EXPECT_EQ(s.ed_NPAR, "3");
+}
+
+TEST(DimensionTexts, ConvertedAndCheckedInFileOrder) {
+  const Dimensions d = ConvertDimensionTexts({"2", " 4", "50", "700"});
+  EXPECT_EQ((std::vector<int>{d.NDIM, d.NPAR, d.NMAX, d.NBIF}), (std::vector<int>{2, 4, 50, 700}));
+  EXPECT_EQ(test::ErrorText([] {
+              ConvertDimensionTexts({"2", "3x", "-1", "1"});
+            }),
+            "'3x' is not a valid integer value");
+  EXPECT_EQ(test::ErrorText([] {
+              ConvertDimensionTexts({"2", "3", "-1", "1"});
+            }),
+            "NMAX = -1 is outside its allowed range 1..100000000");
 }
 
 TEST(WriteDimensions, WritesTheTextsAsTheyStand) {
@@ -105,23 +126,20 @@ Lines TemplateSource(int npar) {
 TEST(ParNamSave, ReadsTenNamesToALineAfterVar) {
   for (int npar : {1, 3, 10, 20, 23}) {
     SCOPED_TRACE(npar);
-    Session s;
-    s.NPAR = npar;
-    s.Memo_Equa = TemplateSource(npar);
-    Par_Nam_Save(s);
-    ASSERT_EQ(static_cast<int>(s.ParamNames.size()), npar + 1);
-    for (int i = 1; i <= npar; ++i) EXPECT_EQ(s.ParamNames[i], "SP" + std::to_string(i));
+    Lines names;
+    Par_Nam_Save(TemplateSource(npar), npar, names);
+    ASSERT_EQ(static_cast<int>(names.size()), npar + 1);
+    for (int i = 1; i <= npar; ++i) EXPECT_EQ(names[i], "SP" + std::to_string(i));
   }
 }
 
 TEST(ParNamSave, RenamedNameInTheSourceIsReadBack) {
-  Session s;
-  s.NPAR = 3;
-  s.Memo_Equa = TemplateSource(3);
-  for (std::string& l : s.Memo_Equa)
+  Lines source = TemplateSource(3);
+  for (std::string& l : source)
     if (l == "  SP1, SP2, SP3") l = "  SP1,\tGamma  , SP3";
-  Par_Nam_Save(s);
-  EXPECT_EQ(s.ParamNames, (Lines{"", "SP1", "Gamma", "SP3"}));
+  Lines names;
+  Par_Nam_Save(source, 3, names);
+  EXPECT_EQ(names, (Lines{"", "SP1", "Gamma", "SP3"}));
 }
 
 TEST(ParNamSave, MissingPartsKeepTheirNames) {
@@ -146,41 +164,35 @@ TEST(ParNamSave, MissingPartsKeepTheirNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s;
-    s.NPAR = c.npar;
-    s.ParamNames = c.before;
-    s.Memo_Equa = c.text;
-    Par_Nam_Save(s);
-    EXPECT_EQ(s.ParamNames, c.after);
+    Lines names = c.before;
+    Par_Nam_Save(c.text, c.npar, names);
+    EXPECT_EQ(names, c.after);
   }
 }
 
 TEST(SaveSource, WritesTheProjectCopyAndReadsTheNames) {
   TempDir dir;
-  Session s;
-  s.ProjectDir = dir.path();
-  s.NPAR = 2;
-  s.Memo_Equa = {"var", "  Mu, Nu", "  : Double;"};
+  CurrentModel m;
+  m.ProjectDir = dir.path();
+  m.dims.NPAR = 2;
+  const SourceText source{{"var", "  Mu, Nu", "  : Double;"}};
   RecordingHost host;
-  ASSERT_TRUE(SaveSource(s, host));
+  ASSERT_TRUE(SaveSource(m, source, host));
   EXPECT_EQ(ReadFile(dir.path() / "Special.dpr"), "var\r\n  Mu, Nu\r\n  : Double;\r\n");
   EXPECT_EQ(
       host.log,
       (Lines{"message: 0_1) File  \"Special.dpr\"  is saved in directory of the project",
              "message: Par_Nam_Save", "message: 0_2) Parameters names are preserved in array"}));
-  EXPECT_EQ(s.ParamNames, (Lines{"", "Mu", "Nu"}));
-  EXPECT_TRUE(s.Buttons.Cmpl);
+  EXPECT_EQ(m.ParamNames, (Lines{"", "Mu", "Nu"}));
 
-  Session bad;
+  CurrentModel bad;
   bad.ProjectDir = dir.path() / "missing";
-  bad.NPAR = 1;
-  bad.Memo_Equa = {"var", "  Mu"};
+  bad.dims.NPAR = 1;
   RecordingHost bad_host;
-  EXPECT_FALSE(SaveSource(bad, bad_host));
+  EXPECT_FALSE(SaveSource(bad, SourceText{{"var", "  Mu"}}, bad_host));
   ASSERT_EQ(bad_host.log.size(), 1u);
   EXPECT_EQ(bad_host.log[0].rfind("error: ", 0), 0u);
   EXPECT_TRUE(bad.ParamNames.empty());
-  EXPECT_FALSE(bad.Buttons.Cmpl);
 }
 
 TEST(ReadSource, ReadsSpecialDprAndDimensionsFromTheChosenFolders) {
@@ -189,28 +201,21 @@ TEST(ReadSource, ReadsSpecialDprAndDimensionsFromTheChosenFolders) {
   WriteFile(dir.path() / "m" / "Special.dpr", "library Special;\r\nbegin\r\nend.\r\n");
   WriteFile(dir.path() / "m" / "Other.dpr", "library Other;\r\n");
   WriteFile(dir.path() / "m" / "Dimens.ish", "2\r\n4\r\n60\r\n500\r\n");
-  Session s;
-  s.ProjectDir = dir.path();
-  s.cb_Equa_Text = "m";
   RecordingHost host;
-  ReadSource(
-      s, host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Other.dpr"); },
+  const SourceRead read = ReadSource(
+      "m", host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Other.dpr"); },
       [&] { return std::optional<fs::path>(dir.path() / "m" / "Dimens_old.ish"); });
   EXPECT_TRUE(host.log.empty());
-  EXPECT_EQ(s.Memo_Equa, (Lines{"library Special;", "begin", "end."}));
-  EXPECT_EQ(s.NPAR, 4);
-  EXPECT_EQ(s.ed_NMAX, "60");
-  EXPECT_TRUE(s.Buttons.Save);
-  EXPECT_TRUE(s.Buttons.Del);
+  ASSERT_TRUE(read.source && read.dims);
+  EXPECT_EQ(read.source->lines, (Lines{"library Special;", "begin", "end."}));
+  EXPECT_EQ(read.dims->NPAR, 4);
+  EXPECT_EQ(read.dims->NMAX, 60);
+  EXPECT_TRUE(read.completed);
 }
 
 TEST(ReadSource, StopsEarlyOrGoesOnAsTheChoicesSay) {
   TempDir dir;
   WriteFile(dir.path() / "Dimens.ish", "5\r\n1\r\n10\r\n10\r\n");
-  Session s;
-  s.ProjectDir = dir.path();
-  s.Memo_Equa = {"kept"};
-  s.Buttons.Del = false;
   int dimension_dialogs = 0;
   const FileChooser cancelled = [] { return std::optional<fs::path>(); };
   const FileChooser dims = [&] {
@@ -220,26 +225,26 @@ TEST(ReadSource, StopsEarlyOrGoesOnAsTheChoicesSay) {
 
   // No model name in the list: refused before any dialog.
   RecordingHost host;
-  ReadSource(s, host, cancelled, dims);
+  SourceRead read = ReadSource("", host, cancelled, dims);
   EXPECT_EQ(host.log, Lines{"message: Set a  Model Name,  press \"ENTER\" and try once again"});
   EXPECT_EQ(dimension_dialogs, 0);
+  EXPECT_FALSE(read.completed);
 
   // A chosen folder without Special.dpr ends Read silently.
-  s.cb_Equa_Text = "name";
   host.log.clear();
-  ReadSource(
-      s, host, [&] { return std::optional<fs::path>(dir.path() / "x" / "a.dpr"); }, dims);
+  read = ReadSource(
+      "name", host, [&] { return std::optional<fs::path>(dir.path() / "x" / "a.dpr"); }, dims);
   EXPECT_TRUE(host.log.empty());
   EXPECT_EQ(dimension_dialogs, 0);
-  EXPECT_FALSE(s.Buttons.Save);
+  EXPECT_FALSE(read.completed);
 
   // A cancelled source dialog goes on to the dimensions.
-  ReadSource(s, host, cancelled, dims);
+  read = ReadSource("name", host, cancelled, dims);
   EXPECT_EQ(dimension_dialogs, 1);
-  EXPECT_EQ(s.NDIM, 5);
-  EXPECT_EQ(s.Memo_Equa, Lines{"kept"});
-  EXPECT_TRUE(s.Buttons.Save);
-  EXPECT_TRUE(s.Buttons.Del);
+  ASSERT_TRUE(read.dims);
+  EXPECT_EQ(read.dims->NDIM, 5);
+  EXPECT_FALSE(read.source);
+  EXPECT_TRUE(read.completed);
 }
 
 TEST(SourceEncoding, Windows1251SourceIsSavedBackInWindows1251) {
@@ -247,37 +252,20 @@ TEST(SourceEncoding, Windows1251SourceIsSavedBackInWindows1251) {
   const std::string cp1251 = "// \xCC\xEE\xE4\xE5\xEB\xFC\r\nvar\r\n  A\r\n";  // "Модель"
   fs::create_directory(dir.path() / "m");
   WriteFile(dir.path() / "m" / "Special.dpr", cp1251);
-  Session s;
-  s.ProjectDir = dir.path();
-  s.cb_Equa_Text = "m";
-  s.NPAR = 1;
+  CurrentModel m;
+  m.ProjectDir = dir.path();
+  m.dims.NPAR = 1;
   RecordingHost host;
-  ReadSource(
-      s, host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Special.dpr"); },
+  const SourceRead read = ReadSource(
+      "m", host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Special.dpr"); },
       [] { return std::optional<fs::path>(); });
-  EXPECT_EQ(s.Memo_Equa.front(), "// \u041C\u043E\u0434\u0435\u043B\u044C");
-  ASSERT_TRUE(SaveSource(s, host));
+  ASSERT_TRUE(read.source);
+  EXPECT_EQ(read.source->lines.front(), "// \u041C\u043E\u0434\u0435\u043B\u044C");
+  ASSERT_TRUE(SaveSource(m, *read.source, host));
   EXPECT_EQ(ReadFile(dir.path() / "Special.dpr"), cp1251);
 }
 
-TEST(EditorCommands, ClearAllClearAndCaret) {
-  Session s;
-  s.Memo_Equa = {"a"};
-  s.cb_Equa_Text = "m";
-  s.ModelName = "m";
-  s.ed_NDIM = "4";
-  s.StartPanels = {"0", "1", "2", "3", "4", "5", "date", "time"};
-  ClearEditor(s);
-  EXPECT_TRUE(s.Memo_Equa.empty());
-  EXPECT_EQ(s.cb_Equa_Text, "m");
-  s.Memo_Equa = {"a"};
-  AllClear(s);
-  EXPECT_TRUE(s.Memo_Equa.empty());
-  EXPECT_EQ(s.cb_Equa_Text, "");
-  EXPECT_EQ(s.StartPanels, (StatusPanels{"", "", "", "", "", "", "date", "time"}));
-  EXPECT_EQ(s.ModelName, "m");
-  EXPECT_EQ(s.ed_NDIM, "4");
-
+TEST(EditorCommands, Caret) {
   EXPECT_EQ(CaretText(0, 0), "1 : 1");
   EXPECT_EQ(CaretText(1, 2), "2 : 3");  // before the third character of the second line
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -142,48 +143,29 @@ TEST(GenerateTemplate, CompilesIntoALibraryWithTheEightProcedures) {
 }
 
 TEST(TemplateAction, ConvertsTheFieldsAndOffersDefaultNames) {
-  Session s;
-  s.ed_NDIM = "2";
-  s.ed_NPAR = " 4";
-  s.ed_NMAX = "50";
-  s.ed_NBIF = "700";
-  s.ParamNames = {"", "old"};
-  EXPECT_EQ(BeginTemplate(s), (std::vector<std::string>{"SP1", "SP2", "SP3", "SP4"}));
-  EXPECT_EQ(s.NDIM, 2);
-  EXPECT_EQ(s.NPAR, 4);
-  EXPECT_EQ(s.NMAX, 50);
-  EXPECT_EQ(s.NBIF, 700);
-  EXPECT_EQ(s.ParamNames, std::vector<std::string>(5));
+  const TemplateRequest request = BeginTemplate({"2", " 4", "50", "700"});
+  EXPECT_EQ(request.default_names, (std::vector<std::string>{"SP1", "SP2", "SP3", "SP4"}));
+  EXPECT_EQ(request.dims.NDIM, 2);
+  EXPECT_EQ(request.dims.NPAR, 4);
+  EXPECT_EQ(request.dims.NMAX, 50);
+  EXPECT_EQ(request.dims.NBIF, 700);
 
-  s.Memo_Equa = {"old text"};
-  AcceptTemplateNames(s, {"a", " b", "a", ""});
-  EXPECT_EQ(s.ParamNames, (std::vector<std::string>{"", "a", " b", "a", ""}));
-  EXPECT_EQ(s.Memo_Equa, GenerateTemplate(2, 4, s.ParamNames));
-  EXPECT_TRUE(s.Buttons.Save);
-  EXPECT_TRUE(s.Buttons.Del);
-  EXPECT_FALSE(s.Buttons.Cmpl);
+  const TemplateText t = AcceptTemplateNames(request.dims, {"a", " b", "a", ""});
+  EXPECT_EQ(t.names, (std::vector<std::string>{"", "a", " b", "a", ""}));
+  EXPECT_EQ(t.lines, GenerateTemplate(2, 4, t.names));
 }
 
 TEST(TemplateAction, RefusesBadFieldsAndNoParameters) {
-  Session s;
-  s.ed_NPAR = "3x";
-  s.ed_NDIM = "7";
-  try {
-    BeginTemplate(s);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'3x' is not a valid integer value");
-  }
-  EXPECT_EQ(s.NDIM, 7);  // the field before the bad one keeps its new value
-  EXPECT_EQ(s.NMAX, 0);
-
+  EXPECT_EQ(test::ErrorText([] {
+              BeginTemplate({"7", "3x", "100", "1000"});
+            }),
+            "'3x' is not a valid integer value");
   for (const char* npar : {"0", "-2"}) {
-    Session t;
-    t.ed_NPAR = npar;
-    t.Memo_Equa = {"kept"};
-    EXPECT_THROW(BeginTemplate(t), Error) << npar;
-    EXPECT_THROW(AcceptTemplateNames(t, {}), Error) << npar;
-    EXPECT_EQ(t.Memo_Equa, std::vector<std::string>{"kept"});
+    EXPECT_EQ(test::ErrorText([&] {
+                BeginTemplate({"3", npar, "100", "1000"});
+              }),
+              "NPAR = " + std::string(npar) + " is outside its allowed range 1..1000000");
+    EXPECT_THROW(AcceptTemplateNames(Dimensions{3, std::atoi(npar), 100, 1000}, {}), Error) << npar;
   }
 }
 

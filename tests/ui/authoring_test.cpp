@@ -19,29 +19,14 @@ using bl::ui::Workbench;
 
 namespace {
 
-struct Bench {
-  Bench() { ok = PrepareProject(dir.path(), {}); }
-  void Start() {
-    wb = std::make_unique<Workbench>(dir.path());
-    wb->Show();
-    QTabBar* bar = wb->start()->tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-  }
-  StartWindow* start() const { return wb->start(); }
-
-  bl::test::TempDir dir;
-  bool ok = false;
-  ModalAnswerer answers;
-  std::unique_ptr<Workbench> wb;
-};
-
-// Types a name into the model list's edit field and presses Enter.
+// Types a name into the model list as a keyboard does (the combo box has
+// the focus and hands the keys to its edit field) and presses Enter.
 void EnterModelName(StartWindow* s, const QString& name) {
-  QLineEdit* edit = s->cb_Equa->lineEdit();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, name);
-  QTest::keyClick(edit, Qt::Key_Return);
+  QVERIFY(FocusOn(s->cb_Equa) == s->cb_Equa);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_Backspace);
+  Keys(name);
+  Key(Qt::Key_Return);
 }
 
 QStringList Items(const QComboBox* cb) {
@@ -74,6 +59,7 @@ class AuthoringTest : public QObject {
     QVERIFY(b.ok);
     b.Start();
     StartWindow* s = b.start();
+    ClickTab(s->tabs, 1);
     const struct {
       const char* typed;
       QStringList messages;
@@ -101,6 +87,7 @@ class AuthoringTest : public QObject {
     QVERIFY(b.ok);
     b.Start();
     StartWindow* s = b.start();
+    ClickTab(s->tabs, 1);
     const fs::path project = b.dir.path();
     const fs::path bat = project / "BAT_DCU";
     const QStringList catalogue = FileLines(project / "ModelsList.txt");
@@ -192,8 +179,8 @@ class AuthoringTest : public QObject {
     QVERIFY(b.answers.log.isEmpty());
     bl::ui::GridTable* modl = b.wb->working()->StringGrid_Modl;
     QCOMPARE(modl->rowCount(), 3);
-    QCOMPARE(modl->item(1, 0)->text().trimmed(), QString("ALPHA"));
-    QCOMPARE(modl->item(2, 0)->text().trimmed(), QString("SP2"));
+    QCOMPARE(modl->Text(1, 0).trimmed(), QString("ALPHA"));
+    QCOMPARE(modl->Text(2, 0).trimmed(), QString("SP2"));
     QVERIFY(s->tbb_Equa_Work->isEnabled());
 
     // Del: No keeps everything; Yes removes the directory and the entry.

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,12 +27,17 @@
 #include <deque>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "support/test_support.h"
+#include "ui/help_window.h"
 #include "ui/notice_window.h"
+#include "ui/start_window.h"
 #include "ui/syntax_window.h"
+#include "ui/workbench.h"
+#include "ui/working_window.h"
 
 namespace bl::uitest {
 
@@ -209,35 +216,61 @@ inline bool PickEntry(QComboBox* cb, const QString& text) {
   return true;
 }
 
-// Types text into a line edit, replacing its content.
+// Gives w the keyboard focus as a click would, in its window made active,
+// and returns the widget that then has the focus (the one a keyboard's keys
+// go to), or nullptr when the focus did not arrive.
+inline QWidget* FocusOn(QWidget* w) {
+  QWidget* window = w->window();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return nullptr;
+  w->setFocus(Qt::MouseFocusReason);
+  for (int i = 0; i < 100 && QApplication::focusWidget() != w; ++i) QTest::qWait(5);
+  return QApplication::focusWidget();
+}
+
+// Key presses sent where a keyboard sends them: to the focus widget.
+inline void Keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+inline void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
+
+// Types text into a line edit, replacing its content, through the focus.
 inline void TypeInto(QLineEdit* e, const QString& text) {
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
+  QVERIFY(FocusOn(e) == e);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_Backspace);
+  Keys(text);
 }
 
 // Edits one table cell as a user does: click, double click, replace the text
-// in the editor, and (when enter) Enter, waiting until the cell holds the
-// text. Returns false when no editor opened or Enter did not store the text.
-inline bool EditCell(QTableWidget* t, int row, int col, const QString& text, bool enter = true) {
-  t->scrollToItem(t->item(row, col));
-  const QRect r = t->visualItemRect(t->item(row, col));
+// in the editor (which has the focus) with keystrokes, and (when enter) press
+// Enter, waiting until the cell holds the text. Returns false when no editor
+// got the focus or Enter did not store the text.
+inline bool EditCell(QAbstractItemView* t, int row, int col, const QString& text,
+                     bool enter = true) {
+  const QModelIndex index = t->model()->index(row, col);
+  t->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(t->window())) return false;
+  t->scrollTo(index);
+  const QRect r = t->visualRect(index);
   QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
   QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
-  // The cell's own editor (an editor closed by the clicks may still exist).
-  QLineEdit* ed = nullptr;
+  // The cell's own editor has the focus (an editor closed by the clicks may still exist).
+  QWidget* ed = nullptr;
   for (int i = 0; i < 100 && !ed; ++i) {
-    ed = qobject_cast<QLineEdit*>(t->indexWidget(t->model()->index(row, col)));
-    if (!ed) QTest::qWait(10);
+    ed = t->indexWidget(index);
+    if (!ed || QApplication::focusWidget() != ed) {
+      ed = nullptr;
+      QTest::qWait(10);
+    }
   }
   if (!ed) return false;
-  ed->selectAll();
-  QTest::keyClicks(ed, text);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Keys(text);
   if (!enter) return true;
-  QTest::keyClick(ed, Qt::Key_Return);
-  for (int i = 0; i < 200 && t->item(row, col)->text() != text; ++i) QTest::qWait(5);
-  return t->item(row, col)->text() == text;
+  Key(Qt::Key_Return);
+  for (int i = 0; i < 200 && index.data().toString() != text; ++i) QTest::qWait(5);
+  return index.data().toString() == text;
 }
 
 // Triggers the first item of a drop-down tool button's menu through its menu.
@@ -253,5 +286,50 @@ inline void TriggerMenuItem(QToolButton* b, QAction* item) {
 
 // What a widget shows, in a plain pixel format.
 inline QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+inline void ClickTab(QTabWidget* tabs, int index) {
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// A project copied from the example (with the named models compiled and the
+// help files beside them), a workbench on it, and an answerer for every
+// modal window. The answerer exists before the workbench so that a message
+// at start-up is answered too.
+struct Bench {
+  explicit Bench(std::initializer_list<const char*> compiled = {}) {
+    ok = PrepareProject(dir.path(), compiled);
+    for (const auto& f : fs::directory_iterator(bl::test::SourceDir() / "help"))
+      fs::copy_file(f.path(), dir.path() / f.path().filename());
+  }
+  void Start() {
+    wb = std::make_unique<bl::ui::Workbench>(dir.path());
+    wb->Show();
+  }
+  bl::ui::StartWindow* start() const { return wb->start(); }
+  bl::ui::WorkingWindow* work() const { return wb->working(); }
+  fs::path model(const char* name) const { return dir.path() / name; }
+
+  // Picks the model on the Equations tab and waits until the selection has
+  // enabled Read (every selection that went through enables it).
+  bool Select(const char* name) {
+    ClickTab(start()->tabs, 1);
+    if (!PickEntry(start()->cb_Equa, name)) return false;
+    return QTest::qWaitFor([&] { return start()->tbb_Equa_Read->isEnabled(); });
+  }
+  // The preamble of most window tests: pick the model, press Work, wait
+  // until the working window is shown. Returns it, or nullptr.
+  bl::ui::WorkingWindow* Open(const char* name) {
+    if (!Select(name) || !QTest::qWaitFor([&] { return start()->tbb_Equa_Work->isEnabled(); }))
+      return nullptr;
+    QTest::mouseClick(start()->tbb_Equa_Work, Qt::LeftButton);
+    return QTest::qWaitForWindowExposed(work()) ? work() : nullptr;
+  }
+
+  bl::test::TempDir dir;
+  bool ok = false;
+  ModalAnswerer answers;
+  std::unique_ptr<bl::ui::Workbench> wb;
+};
 
 }  // namespace bl::uitest

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 #include <cmath>
 #include <memory>
 
@@ -31,34 +33,6 @@ namespace colors = bl::diagram_colors;
 namespace {
 
 constexpr int kW = 423, kH = 461, kMidX = 212, kMidY = 230;
-
-// A project copied from the example, a workbench on it, and an answerer for
-// every modal window. The answerer exists before the workbench so that a
-// message at start-up is answered too.
-struct Bench {
-  explicit Bench(std::initializer_list<const char*> compiled = {}) {
-    ok = PrepareProject(dir.path(), compiled);
-  }
-  void Start() {
-    wb = std::make_unique<Workbench>(dir.path());
-    wb->open_help = [this](const QString& file, int context) { help << qMakePair(file, context); };
-    wb->Show();
-  }
-  StartWindow* start() const { return wb->start(); }
-  WorkingWindow* work() const { return wb->working(); }
-  fs::path model(const char* name) const { return dir.path() / name; }
-
-  bl::test::TempDir dir;
-  bool ok = false;
-  ModalAnswerer answers;
-  std::unique_ptr<Workbench> wb;
-  QList<QPair<QString, int>> help;
-};
-
-void ClickTab(QTabWidget* tabs, int index) {
-  QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
 
 QString FileText(const fs::path& p) {
   QString t = Q(bl::test::ReadFile(p));
@@ -238,13 +212,16 @@ class WorkbenchTest : public QObject {
         {[&] { QTest::mouseClick(w->tbb_Calc_Help, Qt::LeftButton); }, "ZELT_Help", 11},
         {[&] { QTest::mouseClick(w->tbb_Tabl_Help, Qt::LeftButton); }, "ZELT_Help", 12},
     };
+    // Each opens the program's own help window at the context's anchor.
+    bl::ui::HelpWindow* help = b.wb->help();
     for (const auto& c : cases) {
-      b.help.clear();
+      help->hide();
       c.press();
-      QTRY_COMPARE(b.help.size(), 1);
-      const QString expected = Q(b.dir.path() / (std::string(c.file) + ".html"));
-      QCOMPARE(b.help[0].first, expected);
-      QCOMPARE(b.help[0].second, c.context);
+      QTRY_VERIFY(help->isVisible());
+      const QUrl source = help->browser()->source();
+      QCOMPARE(source.toLocalFile(), Q(b.dir.path() / (std::string(c.file) + ".html")));
+      QCOMPARE(source.fragment(), QString("context-%1").arg(c.context));
+      QVERIFY(!help->browser()->toPlainText().isEmpty());
     }
     QVERIFY(b.answers.log.isEmpty());
   }
@@ -287,25 +264,25 @@ class WorkbenchTest : public QObject {
     // Method grid: 33 rows, 3 columns, header, values from the model's file.
     QCOMPARE(w->StringGrid_Meth->rowCount(), 33);
     QCOMPARE(w->StringGrid_Meth->columnCount(), 3);
-    QCOMPARE(w->StringGrid_Meth->item(0, 0)->text(), QString("Name"));
-    QCOMPARE(w->StringGrid_Meth->item(0, 2)->text(), QString::fromUtf8("\u0421omment"));
-    QCOMPARE(w->StringGrid_Meth->item(1, 0)->text(), QString("NDEL"));
+    QCOMPARE(w->StringGrid_Meth->Text(0, 0), QString("Name"));
+    QCOMPARE(w->StringGrid_Meth->Text(0, 2), QString::fromUtf8("\u0421omment"));
+    QCOMPARE(w->StringGrid_Meth->Text(1, 0), QString("NDEL"));
     const QStringList meth = FileLines(b.model("Bratu") / "Meth_Param.ish");
-    QCOMPARE(w->StringGrid_Meth->item(1, 1)->text(), meth[0]);
-    QCOMPARE(w->StringGrid_Meth->item(2, 1)->text(), meth[1]);
-    QVERIFY(!(w->StringGrid_Meth->item(1, 0)->flags() & Qt::ItemIsEditable));
-    QVERIFY(w->StringGrid_Meth->item(1, 1)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(w->StringGrid_Meth->Text(1, 1), meth[0]);
+    QCOMPARE(w->StringGrid_Meth->Text(2, 1), meth[1]);
+    QVERIFY(!(w->StringGrid_Meth->Flags(1, 0) & Qt::ItemIsEditable));
+    QVERIFY(w->StringGrid_Meth->Flags(1, 1) & Qt::ItemIsEditable);
     // Rows are 16 pixels high; every comment fits its column.
     QCOMPARE(w->StringGrid_Meth->rowHeight(1), 16);
     const QFontMetrics fm(w->StringGrid_Meth->font());
     for (int r = 1; r < 33; ++r) {
-      const QString comment = w->StringGrid_Meth->item(r, 2)->text();
+      const QString comment = w->StringGrid_Meth->Text(r, 2);
       QVERIFY2(fm.horizontalAdvance(comment) + 6 <= w->StringGrid_Meth->columnWidth(2),
                qPrintable(comment));
     }
     // Model grid: one row per parameter named in the source.
     QCOMPARE(w->StringGrid_Modl->rowCount(), 2);
-    QCOMPARE(w->StringGrid_Modl->item(1, 0)->text().trimmed(), QString("LAMBDA"));
+    QCOMPARE(w->StringGrid_Modl->Text(1, 0).trimmed(), QString("LAMBDA"));
     // Graph fields from the file.
     const QStringList graph = FileLines(b.model("Bratu") / "Grap_Param.ish");
     for (int line : {1, 2, 3, 4, 5, 7, 9, 24, 26})
@@ -320,13 +297,13 @@ class WorkbenchTest : public QObject {
     const QStringList dflt = {"Meth_Param_Dflt", "Modl_Param_Dflt", "Prob_Param_Dflt",
                               "Grap_Param_Dflt"};
     for (int i = 0; i < 4; ++i) QCOMPARE(w->status->Text(2 + i), dflt[i]);
-    QCOMPARE(w->StringGrid_Meth->item(1, 1)->text(), QString("         10"));
-    QCOMPARE(w->StringGrid_Meth->item(3, 1)->text(), QString("2.50000E-02"));
+    QCOMPARE(w->StringGrid_Meth->Text(1, 1), QString("         10"));
+    QCOMPARE(w->StringGrid_Meth->Text(3, 1), QString("2.50000E-02"));
     QCOMPARE(w->graph_field[5]->text(), QString("5.00000E-01"));
     QCOMPARE(w->graph_field[7]->text(), QString("     1"));
     QCOMPARE(w->graph_field[17]->text(), QString("     0"));
     for (int r = 1; r < w->StringGrid_Modl->rowCount(); ++r)
-      QCOMPARE(w->StringGrid_Modl->item(r, 1)->text(), QString("1.00000E+00"));
+      QCOMPARE(w->StringGrid_Modl->Text(r, 1), QString("1.00000E+00"));
     QVERIFY(!fs::exists(b.model("Exothermic") / "Meth_Param.ish"));
     QVERIFY(b.answers.log.isEmpty());
 
@@ -344,13 +321,8 @@ class WorkbenchTest : public QObject {
     Bench b;
     QVERIFY(b.ok);
     b.Start();
-    StartWindow* s = b.start();
     WorkingWindow* w = b.work();
-    ClickTab(s->tabs, 1);
-    QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
-    QTRY_VERIFY(s->tbb_Equa_Work->isEnabled());
-    QTest::mouseClick(s->tbb_Equa_Work, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(b.Open("Bratu") == w);
     const fs::path dir = b.model("Bratu");
     const QString model_dir = Q(dir);
     // The method table shows all its 33 rows without scrolling.
@@ -373,7 +345,7 @@ class WorkbenchTest : public QObject {
           0,
           0,
           [g, row, col](const QString& t, bool enter) { QVERIFY(EditCell(g, row, col, t, enter)); },
-          [g, row, col] { return g->item(row, col)->text(); },
+          [g, row, col] { return g->Text(row, col); },
           nullptr,
           nullptr,
           0};
@@ -470,11 +442,7 @@ class WorkbenchTest : public QObject {
     b.Start();
     StartWindow* s = b.start();
     WorkingWindow* w = b.work();
-    ClickTab(s->tabs, 1);
-    QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
-    QTRY_VERIFY(s->tbb_Equa_Work->isEnabled());
-    QTest::mouseClick(s->tbb_Equa_Work, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(b.Open("Bratu") == w);
     QCOMPARE(w->tabs->currentIndex(), int(WorkingWindow::kCalcDraw));
 
     QTest::mouseClick(w->tbb_Calc_Run, Qt::LeftButton);
@@ -489,8 +457,11 @@ class WorkbenchTest : public QObject {
     QCOMPARE(log.mid(0, 2), QStringList({"notice:  Solution # 1", "notice:  Solution # 2"}));
     QCOMPARE(b.answers.Entries("notice: ").size(), log.size());
     const QPoint corner = w->frameGeometry().topLeft();
-    for (const QRect& r : b.answers.notice_geometry)
-      QCOMPARE(r, QRect(corner + QPoint(417, 548), QSize(160, 22)));
+    for (const QRect& r : b.answers.notice_geometry) {
+      QCOMPARE(r.topLeft(), corner + QPoint(417, 548));
+      QCOMPARE(r.height(), 22);
+      QVERIFY(r.width() >= 160);
+    }
 
     // Read-outs of the last completed point.
     QVERIFY(rs.ISTEP > 10);
@@ -622,13 +593,9 @@ class WorkbenchTest : public QObject {
     QVERIFY(b.ok);
     fs::remove(b.model("Bratu") / "Grap_Param.ish");
     b.Start();
-    StartWindow* s = b.start();
     WorkingWindow* w = b.work();
-    ClickTab(s->tabs, 1);
-    QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
-    QTRY_COMPARE(w->status->Text(5), QString("Grap_Param_Dflt"));
-    QTest::mouseClick(s->tbb_Equa_Work, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(b.Open("Bratu") == w);
+    QCOMPARE(w->status->Text(5), QString("Grap_Param_Dflt"));
     QCOMPARE(w->graph_field[3]->text() + w->graph_field[4]->text() + w->graph_field[5]->text(),
              QString("0.00000E+001.00000E+005.00000E-01"));
     // Curve 1 (u) on the range [-1, 0]: u = 0 is at its Max, row 0. Curve 3
@@ -639,7 +606,7 @@ class WorkbenchTest : public QObject {
     // Step limit 0: the prompt after the first point is cancelled. The cell
     // editor is left open: Run takes what was typed.
     ClickTab(w->tabs, WorkingWindow::kMethod);
-    QCOMPARE(w->StringGrid_Meth->item(23, 0)->text(), QString("NEND"));
+    QCOMPARE(w->StringGrid_Meth->Text(23, 0), QString("NEND"));
     QVERIFY(EditCell(w->StringGrid_Meth, 23, 1, "0", false));
     ClickTab(w->tabs, WorkingWindow::kCalcDraw);
 
@@ -685,9 +652,7 @@ class WorkbenchTest : public QObject {
     QVERIFY(b.ok);
     b.Start();
     StartWindow* s = b.start();
-    ClickTab(s->tabs, 1);
-    QVERIFY(PickEntry(s->cb_Equa, "Bratu"));
-    QTRY_VERIFY(s->tbb_Equa_Work->isEnabled());
+    QVERIFY(b.Select("Bratu"));
     TypeInto(s->ed_NMAX, "2O0");
     QTest::mouseClick(s->tbb_Equa_Work, Qt::LeftButton);
     QTRY_COMPARE(b.answers.log, QStringList{"Error: '2O0' is not a valid integer value"});

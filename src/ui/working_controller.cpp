@@ -1,0 +1,281 @@
+#include "ui/working_controller.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "common/error.h"
+#include "core/run_command.h"
+#include "params/graph_params.h"
+#include "params/method_params.h"
+#include "params/model_params.h"
+#include "params/problem_params.h"
+#include "results/run_readouts.h"
+#include "results/table_viewer.h"
+#include "ui/qt_host.h"
+#include "ui/shell_constants.h"
+#include "ui/working_window.h"
+
+namespace bl::ui {
+
+namespace {
+
+const char* kAllFiles = ";;All  Files (*.*) (*)";
+
+QString Joined(const std::vector<std::string>& lines) {
+  QStringList l;
+  for (const auto& s : lines) l << Q(s);
+  return l.join('\n');
+}
+
+// Runs an action that may throw, showing the error; false when it threw.
+bool Guard(Host& host, const std::function<void()>& action) {
+  try {
+    action();
+    return true;
+  } catch (const std::exception& e) {
+    host.ShowError(e.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const CurrentModel& model)
+    : w_(window), host_(host), model_(model) {
+  w_->PaintBox1->set_image(&images_.component());
+  w_->PaintBox2->set_image(&images_.multiplicity());
+  w_->StringGrid_Meth->SetGrid(&sets_.method);
+  w_->StringGrid_Modl->SetGrid(&sets_.model);
+  w_->StringGrid_Prob->SetGrid(&sets_.problem);
+  BindGraphFields();
+  ConnectActions();
+  images_.ClearComponent();
+  images_.ClearMultiplicity();
+}
+
+void WorkingController::BindGraphFields() {
+  // Every edit of a field goes into the graph set at once.
+  for (int line = 1; line <= 30; ++line) {
+    QLineEdit* field = w_->graph_field[line];
+    if (!field) continue;
+    connect(field, &QLineEdit::textChanged, this,
+            [this, line](const QString& text) { sets_.graph.line[line] = S(text); });
+  }
+}
+
+void WorkingController::ConnectActions() {
+  for (QToolButton* b : w_->exit_buttons())
+    connect(b, &QToolButton::clicked, this, &WorkingController::Exit);
+  connect(w_, &WorkingWindow::closeRequested, this, &WorkingController::Exit);
+  const std::pair<QToolButton*, HelpTopic> helps[] = {{w_->tbb_WEqu_Help, help::kWorkEquations},
+                                                      {w_->tbb_Meth_Help, help::kWorkMethod},
+                                                      {w_->tbb_Modl_Help, help::kWorkModelProblem},
+                                                      {w_->tbb_Calc_Help, help::kWorkCalcDraw},
+                                                      {w_->tbb_Tabl_Help, help::kWorkTables}};
+  for (const auto& [button, topic] : helps)
+    connect(button, &QToolButton::clicked, this, [this, topic = topic] { host_.ShowHelp(topic); });
+  ConnectParamFiles();
+  connect(w_->tbb_Calc_Run, &QToolButton::clicked, this, &WorkingController::Run);
+  connect(w_->tbb_Calc_Clear, &QToolButton::clicked, this, &WorkingController::ClearDiagrams);
+  connect(w_->tbb_Tabl_Read, &QToolButton::clicked, this, &WorkingController::ReadTable);
+  connect(w_->tbb_Tabl_Clear, &QToolButton::clicked, w_->Memo_Tabl, &QPlainTextEdit::clear);
+}
+
+void WorkingController::ConnectParamFiles() {
+  const Dimensions& d = grid_dims_;
+  ParameterSets& p = sets_;
+  auto read = [this](QString stem, int panel, std::function<void(const std::string&)> f) {
+    return [this, stem, panel, f] { ReadParamFile(stem, panel, f); };
+  };
+  auto save = [this](QString stem, std::function<void(const std::string&)> f) {
+    return [this, stem, f] { SaveParamFile(stem, f); };
+  };
+  connect(w_->tbb_Meth_Read, &QToolButton::clicked, this,
+          read("Meth_Param", panel::kMethodFile,
+               [&p](const std::string& f) { ReadMethodParams(p.method, f); }));
+  connect(w_->tbb_Meth_Save, &QToolButton::clicked, this,
+          save("Meth_Param", [&p](const std::string& f) { WriteMethodParams(p.method, f); }));
+  connect(w_->tbb_Modl_Read, &QToolButton::clicked, this,
+          read("Modl_Param", panel::kModelFile,
+               [&p, &d](const std::string& f) { ReadModelParams(p.model, d.NPAR, f); }));
+  connect(
+      w_->tbb_Modl_Save, &QToolButton::clicked, this,
+      save("Modl_Param", [&p, &d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); }));
+  connect(w_->Problem_Read, &QAction::triggered, this,
+          read("Prob_Param", panel::kProblemFile,
+               [&p, &d](const std::string& f) { ReadProblemParams(p.problem, d.NDIM, f); }));
+  connect(w_->Problem_Save, &QAction::triggered, this,
+          save("Prob_Param",
+               [&p, &d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); }));
+  connect(w_->tbb_Calc_Read, &QToolButton::clicked, this,
+          read("Grap_Param", panel::kGraphFile,
+               [&p](const std::string& f) { ReadGraphParams(p.graph, f); }));
+  connect(w_->tbb_Calc_Save, &QToolButton::clicked, this,
+          save("Grap_Param", [&p](const std::string& f) { WriteGraphParams(p.graph, f); }));
+}
+
+// ---------------------------------------------------------------------------
+// What the start window hands over
+
+void WorkingController::ShowSelection(ModelSelection& sel) {
+  images_ = DiagramImages();
+  if (!sel.source_present) {
+    w_->Memo_Work->clear();
+    RefreshDiagrams(true, true);
+    return;
+  }
+  sets_ = std::move(sel.params);
+  grid_dims_ = sel.model.dims;
+  ShowParameterSets();
+  const std::array<std::pair<int, std::string>, 5> panels = {{
+      {panel::kModelName, sel.model.ModelName},
+      {panel::kMethodFile, sel.sources.method},
+      {panel::kModelFile, sel.sources.model},
+      {panel::kProblemFile, sel.sources.problem},
+      {panel::kGraphFile, sel.sources.graph},
+  }};
+  for (const auto& [index, text] : panels) w_->status->Set(index, Q(text));
+  w_->Memo_Work->setPlainText(Joined(sel.source));
+  images_.ClearComponent();
+  images_.ClearMultiplicity();
+  w_->Memo_Tabl->clear();
+  ClearReadouts();
+  RefreshDiagrams(true, true);
+  if (!running_) w_->tbb_Calc_Run->setEnabled(true);
+}
+
+bool WorkingController::Open(const Dimensions& d) {
+  if (!Guard(host_, [&] { CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF); })) return false;
+  AllocateRunArrays(run_, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+  w_->show();
+  w_->raise();
+  w_->activateWindow();
+  return true;
+}
+
+void WorkingController::ShowParameterSets() {
+  w_->StringGrid_Meth->GridChanged();
+  w_->StringGrid_Modl->GridChanged();
+  w_->StringGrid_Prob->GridChanged();
+  for (int line = 1; line <= 30; ++line)
+    if (QLineEdit* field = w_->graph_field[line]) field->setText(Q(sets_.graph.line[line]));
+}
+
+void WorkingController::CommitOpenEditors() {
+  for (GridTable* g : {w_->StringGrid_Meth, w_->StringGrid_Modl, w_->StringGrid_Prob})
+    g->CommitOpenEditor();
+}
+
+void WorkingController::RefreshDiagrams(bool component, bool multiplicity) {
+  if (component) w_->PaintBox1->repaint();
+  if (multiplicity) w_->PaintBox2->repaint();
+}
+
+void WorkingController::ClearReadouts() {
+  for (QLineEdit* e : {w_->lQmod, w_->lStepN, w_->lIndex, w_->lInacc}) e->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Host
+
+void WorkingController::ShowMessage(const std::string& text) { host_.ShowMessage(text); }
+void WorkingController::ShowError(const std::string& text) { host_.ShowError(text); }
+void WorkingController::ShowNotice(const std::string& text, bool place_at_run_position) {
+  host_.ShowNotice(text, place_at_run_position);
+}
+bool WorkingController::Confirm(const std::string& question) { return host_.Confirm(question); }
+std::optional<std::string> WorkingController::InputBox(const std::string& caption,
+                                                       const std::string& prompt,
+                                                       const std::string& default_text) {
+  return host_.InputBox(caption, prompt, default_text);
+}
+void WorkingController::ShowSyntaxReport(const std::string& text) { host_.ShowSyntaxReport(text); }
+
+void WorkingController::ClearMultiplicityDiagram() {
+  images_.ClearMultiplicity();
+  RefreshDiagrams(false, true);
+}
+
+void WorkingController::DrawComponentDiagram(const RunState& s) {
+  images_.DrawComponent(s);
+  RefreshDiagrams(true, false);
+  // Let the window show the new picture; user input waits until the run ends.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WorkingController::ExtendMultiplicityDiagram(const RunState& s) {
+  images_.ExtendMultiplicity(s);
+  RefreshDiagrams(false, true);
+}
+
+void WorkingController::UpdateRunReadouts(const RunState& s) {
+  const RunReadouts r = MakeRunReadouts(s);
+  w_->lQmod->setText(Q(r.qmod));
+  w_->lStepN->setText(Q(r.step));
+  w_->lIndex->setText(Q(r.index));
+  w_->lInacc->setText(Q(r.inacc));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void WorkingController::Exit() {
+  w_->hide();
+  emit exited();
+}
+
+void WorkingController::ReadParamFile(const QString& stem, int panel,
+                                      const std::function<void(const std::string&)>& read) {
+  const QString filter = QString("%1*.ish (%1*.ish)").arg(stem);
+  const auto f = host_.AskOpenFile(model_.ModelDir, stem + ".ish", filter + kAllFiles);
+  if (!f) return;
+  CommitOpenEditors();
+  if (Guard(host_, [&] { read(f->string()); }))
+    w_->status->Set(panel, Q(PanelTextForChosenFile(f->string(), model_.ModelDir)));
+  ShowParameterSets();
+}
+
+void WorkingController::SaveParamFile(const QString& stem,
+                                      const std::function<void(const std::string&)>& write) {
+  const QString filter = QString("%1*.ish (%1*.ish)").arg(stem);
+  const auto f = host_.AskSaveFile(model_.ModelDir, stem + ".ish", filter, true);
+  if (!f) return;
+  CommitOpenEditors();
+  Guard(host_, [&] { write(f->string()); });
+}
+
+void WorkingController::Run() {
+  if (running_) return;
+  CommitOpenEditors();
+  RunInputs in;
+  in.model_name = model_.ModelName;
+  in.model_dir = model_.ModelDir;
+  in.sets = &sets_;
+  running_ = true;
+  w_->tbb_Calc_Run->setEnabled(false);
+  RunCommand(run_, library_, *this, in);
+  running_ = false;
+  w_->tbb_Calc_Run->setEnabled(true);
+}
+
+void WorkingController::ClearDiagrams() {
+  images_.ClearComponent();
+  images_.ClearMultiplicity();
+  RefreshDiagrams(true, true);
+  ClearReadouts();
+}
+
+void WorkingController::ReadTable() {
+  const auto f = host_.AskOpenFile(model_.ModelDir, QString(),
+                                   QString("Results Files (*.rsl) (*.rsl)") + kAllFiles);
+  if (!f) return;
+  TableView view;
+  if (!Guard(host_, [&] { view = ReadTableForViewer(f->string(), model_.ModelDir); })) return;
+  w_->Memo_Tabl->setPlainText(Joined(view.lines));
+  w_->status->Set(panel::kTableFile, Q(view.panel_text));
+}
+
+}  // namespace bl::ui

@@ -1,0 +1,92 @@
+// The working window's controller: owns the run state, the model library,
+// the diagram pictures and the four parameter sets that the window's tables
+// and graph fields are views of; carries out the window's actions (Read and
+// Save of the parameter files, Run, Clear, the table viewer, Help, Exit) and
+// serves as the run's host (its diagrams and read-outs).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "authoring/catalogue.h"
+#include "core/run_host.h"
+#include "model/model_library.h"
+#include "params/parameter_sets.h"
+#include "results/draw/diagram_images.h"
+#include "state/run_state.h"
+
+namespace bl::ui {
+
+class QtHost;
+class WorkingWindow;
+
+class WorkingController : public QObject, public RunHost {
+  Q_OBJECT
+ public:
+  // model is the current model, owned by the workbench and changed only by
+  // the start window's actions.
+  WorkingController(WorkingWindow* window, QtHost& host, const CurrentModel& model);
+
+  // --- What the start window's actions hand over ---
+  // A selection: blank pictures; when its source was found, the parameter
+  // sets (taken over), the model's source in the Equations tab, empty
+  // diagrams, read-outs and table view, the model's name and the sets'
+  // sources in the status bar, Run enabled; otherwise an empty Equations tab.
+  void ShowSelection(ModelSelection& selection);
+  // Work: refuses dimensions whose arrays would not fit the machine's
+  // memory (the error is shown), sizes the run arrays, shows the window.
+  bool Open(const Dimensions& dims);
+
+  const RunState& run_state() const { return run_; }
+  const DiagramImages& images() const { return images_; }
+
+  // --- Host: forwarded to the windows' host ---
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowNotice(const std::string& text, bool place_at_run_position) override;
+  bool Confirm(const std::string& question) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& default_text) override;
+  void ShowSyntaxReport(const std::string& text) override;
+  // --- RunHost: the run reported something ---
+  void ClearMultiplicityDiagram() override;
+  void DrawComponentDiagram(const RunState& s) override;
+  void ExtendMultiplicityDiagram(const RunState& s) override;
+  void UpdateRunReadouts(const RunState& s) override;
+
+ signals:
+  // Exit on any tab, or the close box: the window is hidden.
+  void exited();
+
+ private:
+  void ConnectActions();
+  void BindGraphFields();
+  void ShowParameterSets();
+  void CommitOpenEditors();
+  void RefreshDiagrams(bool component, bool multiplicity);
+  void ClearReadouts();
+  // --- The user asked for something ---
+  void Exit();
+  // Read and Save of a parameter file named stem*.ish in the model directory:
+  // the file dialog, then read (the panel shows the chosen file) or write.
+  void ReadParamFile(const QString& stem, int panel,
+                     const std::function<void(const std::string&)>& read);
+  void SaveParamFile(const QString& stem, const std::function<void(const std::string&)>& write);
+  void ConnectParamFiles();
+  void Run();
+  void ClearDiagrams();
+  void ReadTable();
+
+  WorkingWindow* w_;
+  QtHost& host_;
+  const CurrentModel& model_;
+  RunState run_;
+  ModelLibrary library_;
+  DiagramImages images_;
+  ParameterSets sets_;    // the master copy of the parameters, shown by the tables and fields
+  Dimensions grid_dims_;  // the NDIM and NPAR the grids are shaped for
+  bool running_ = false;
+};
+
+}  // namespace bl::ui

@@ -13,7 +13,8 @@ cd "$REPO"
 sh scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$JOBS" --target branchline branchline-run >/dev/null
+# Only the workbench (it starts no other program of ours).
+cmake --build build -j"$JOBS" --target branchline >/dev/null
 
 PROJECT=${1:-"$HOME/Branchline"}
 if [ ! -e "$PROJECT" ]; then

@@ -17,11 +17,19 @@
 // adapted at every restart as the example asks, timed in this process: run
 // time per interval and Newton pass (the passes counted at the model's BOND).
 //
+// It also times the start of branchline-run (a dry run) against an empty C
+// program, and the drawing of the diagrams per point against the computing
+// of that point (Bratu at NDEL = 1000).
+//
 // The last two lines are the summary figures:
 //   linearity: whole-run time per interval and pass at NDEL = 10000 over that
 //              at NDEL = 1000, with mesh adaptation
 //   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000,
 //               NDIM = 2)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +55,8 @@
 #include "core/run_host.h"
 #include "model/model_library.h"
 #include "params/parameter_sets.h"
+#include "params/text_file.h"
+#include "results/draw/diagram_images.h"
 #include "results/result_tables.h"
 #include "state/run_state.h"
 #include "state/run_views.h"
@@ -229,6 +239,166 @@ std::filesystem::path PrepareBratuRun() {
 
 // ---------------------------------------------------------------------------
 // The pass's own work: pass time minus its right-hand sides, per interval.
+// --- Start-up and drawing ---
+
+// Processor time (user + system) and wall time of one start of argv[0] with
+// its output discarded; false when it could not be started.
+bool TimeStart(const std::vector<std::string>& args, double& cpu, double& wall) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
+  int status = 0;
+  rusage ru{};
+  if (!started || wait4(pid, &status, 0, &ru) != pid) return false;
+  wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + ru.ru_stime.tv_sec +
+        ru.ru_stime.tv_usec * 1e-6;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The example's Bratu model compiled into a scratch directory `name`, its grid
+// set to ndel intervals (QMOD stays the current parameter); empty on failure.
+std::filesystem::path PrepareBratuGrid(const std::string& name, int ndel) {
+  namespace fs = std::filesystem;
+  const fs::path example = fs::path(BL_SOURCE_DIR) / "examples" / "project" / "Bratu";
+  const fs::path dir = ScratchDir(name);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  for (const char* f :
+       {"Dimens.ish", "Meth_Param.ish", "Modl_Param.ish", "Prob_Param.ish", "Grap_Param.ish"})
+    fs::copy_file(example / f, dir / f, fs::copy_options::overwrite_existing, ec);
+  if (!CompileInto(dir, example / "Special.dpr")) return {};
+  std::vector<std::string> method = bl::ReadLines((dir / "Meth_Param.ish").string());
+  std::vector<std::string> dims = bl::ReadLines((dir / "Dimens.ish").string());
+  if (std::stoi(method[4]) == std::stoi(method[0]) + 2) method[4] = std::to_string(ndel + 2);
+  method[0] = std::to_string(ndel);
+  dims[2] = std::to_string(std::max(ndel, std::stoi(dims[2])));
+  for (auto [file, lines] : {std::pair{"Meth_Param.ish", &method}, {"Dimens.ish", &dims}}) {
+    std::FILE* f = std::fopen((dir / file).string().c_str(), "wb");
+    if (!f) return {};
+    for (const std::string& l : *lines) std::fprintf(f, "%s\r\n", l.c_str());
+    std::fclose(f);
+  }
+  return dir;
+}
+
+// Start-up of `branchline-run --dry-run` on the Bratu model against the
+// empty C program built beside the bench, 200 starts each, alternating;
+// prints the medians and `startup/empty:` (ratio of the median processor
+// times, which other work on the machine disturbs less than wall time).
+void MeasureStartup(const std::filesystem::path& bin_dir) {
+  const std::filesystem::path dir = PrepareBratuGrid("startup", 40);
+  const std::string runner = (bin_dir / "branchline-run").string();
+  const std::string empty = (bin_dir / "branchline-empty").string();
+  std::vector<double> run_cpu, run_wall, empty_cpu, empty_wall;
+  bool ok = !dir.empty();
+  for (int i = 0; ok && i < 200; ++i) {
+    double c = 0, w = 0;
+    ok = TimeStart({empty}, c, w);
+    empty_cpu.push_back(c), empty_wall.push_back(w);
+    ok = ok && TimeStart({runner, "--dry-run", dir.string()}, c, w);
+    run_cpu.push_back(c), run_wall.push_back(w);
+  }
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  if (!ok) {
+    std::printf("startup/empty: not measured (a program did not start or failed)\n");
+    return;
+  }
+  std::printf(
+      "\nstart-up, median of 200: branchline-run --dry-run Bratu %.0f us processor, "
+      "%.0f us wall; empty C program %.0f us processor, %.0f us wall\n",
+      Median(run_cpu) * 1e6, Median(run_wall) * 1e6, Median(empty_cpu) * 1e6,
+      Median(empty_wall) * 1e6);
+  std::printf("startup/empty: %.2f\n", Median(run_cpu) / Median(empty_cpu));
+}
+
+// A run host that draws both diagrams and adds up the processor time spent
+// drawing (component diagram and multiplicity step).
+class DrawingTimer : public bl::RunHost {
+ public:
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowNotice(const std::string&, bool) override {}
+  bool Confirm(const std::string&) override { return true; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
+  }
+  void ShowSyntaxReport(const std::string&) override {}
+  void ClearMultiplicityDiagram() override { images.ClearMultiplicity(); }
+  void DrawComponentDiagram(const bl::RunState& s) override {
+    const double t0 = CpuSeconds();
+    images.DrawComponent(s);
+    drawing += CpuSeconds() - t0;
+    ++points;
+  }
+  void ExtendMultiplicityDiagram(const bl::RunState& s) override {
+    const double t0 = CpuSeconds();
+    images.ExtendMultiplicity(s);
+    drawing += CpuSeconds() - t0;
+  }
+  void UpdateRunReadouts(const bl::RunState&) override {}
+
+  bl::DiagramImages images;
+  double drawing = 0;
+  int points = 0;
+};
+
+// The Bratu run at NDEL = 1000 in this process, three times, with both
+// diagrams drawn at every point; prints drawing and computing per point and
+// `draw/point:` (drawing over computing).
+void MeasureDrawing() {
+  namespace fs = std::filesystem;
+  const fs::path dir = PrepareBratuGrid("drawing", 1000);
+  if (dir.empty()) {
+    std::printf("draw/point: not measured (the Bratu example did not build)\n");
+    return;
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);  // where no initial table lies
+  DrawingTimer host;
+  double total = 0;
+  for (int rep = 0; rep < 3; ++rep) {
+    bl::RunState s;
+    std::vector<std::string> dims = bl::ReadLines((dir / "Dimens.ish").string());
+    bl::AllocateRunArrays(s, std::stoi(dims[0]), std::stoi(dims[1]), std::stoi(dims[2]),
+                          std::stoi(dims[3]));
+    bl::ParameterSets sets;
+    bl::LoadParameterSets(sets, dir.string(), s.NDIM, s.NPAR, std::vector<std::string>(s.NPAR + 1));
+    bl::ModelLibrary lib;
+    bl::RunInputs in;
+    in.model_name = "Bratu";
+    in.model_dir = dir.string();
+    in.sets = &sets;
+    const double t0 = CpuSeconds();
+    bl::RunCommand(s, lib, host, in);
+    total += CpuSeconds() - t0;
+  }
+  fs::current_path(cwd);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  const double draw = host.drawing / host.points;
+  const double compute = (total - host.drawing) / host.points;
+  std::printf(
+      "\ndrawing, Bratu at NDEL = 1000 (%d points): %.1f us per point drawing, "
+      "%.1f us per point computing\n",
+      host.points, draw * 1e6, compute * 1e6);
+  std::printf("draw/point: %.3f\n", draw / compute);
+}
 
 struct OwnShare {
   int NDIM = 0;
@@ -491,6 +661,8 @@ int main(int argc, char** argv) {
   }
   std::printf("\npass per interval, NDEL = 10000 over NDEL = 100 (NDIM = 2): %.2f\n",
               pass.per_interval_10000 / pass.per_interval_100);
+  MeasureStartup(std::filesystem::path(argv[0]).parent_path());
+  MeasureDrawing();
   std::printf("linearity: %.2f\n", linearity);
   std::printf("pass/model: %.2f\n", pass.pass_over_model);
   return 0;

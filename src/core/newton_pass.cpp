@@ -1,7 +1,9 @@
 #include "core/newton_pass.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "common/fp_check.h"
 #include "core/gauss.h"
@@ -11,6 +13,18 @@
 namespace bl {
 
 namespace {
+
+// The pass is instantiated for NDIM = 1..8 (kN = NDIM), so that the loops over
+// components have constant bounds and unroll, and once for any NDIM (kN = 0).
+// Every instance does the same operations in the same order.
+template <int kN>
+inline int Ndim(const RunState& s) {
+  if constexpr (kN > 0) {
+    return kN;
+  } else {
+    return s.NDIM;
+  }
+}
 
 // Which unknowns the pass solves for: the current parameter's column is
 // taken out of the system.
@@ -77,8 +91,9 @@ void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
 
 // Copies the model's U (df/dy at the node just evaluated) into the left
 // (offset 0) or right (offset NDIM) half of JE.
+template <int kN>
 void KeepNodeJacobian(RunState& s, int offset) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   for (int i = 1; i <= NDIM; ++i) {
     double* je = s.JE[i] + offset;
     const double* u = s.U[i];
@@ -87,22 +102,24 @@ void KeepNodeJacobian(RunState& s, int offset) {
 }
 
 // Node 1: its f and R are the left values of interval 1, its U the left block.
+template <int kN>
 void EvaluateFirstNode(RunState& s, const ModelLibrary& lib, Host& host) {
   EvaluateAtNode(s, lib, host, 1);
-  for (int i = 1; i <= s.NDIM; ++i) {
+  for (int i = 1; i <= Ndim<kN>(s); ++i) {
     s.FE[i][kFeLeftF] = s.O[i];
     s.FE[i][kFeLeftR] = s.R[i];
   }
-  KeepNodeJacobian(s, 0);
+  KeepNodeJacobian<kN>(s, 0);
 }
 
 // Interval k's right node, then its midpoint state
 //   y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125)
 // at x_m = (x_k+1 + x_k) * 0.5; leaves f_m, R_m, J_m in O, R, U.
+template <int kN>
 void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& host, int k) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   EvaluateAtNode(s, lib, host, k + 1);
-  KeepNodeJacobian(s, NDIM);
+  KeepNodeJacobian<kN>(s, NDIM);
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
   const double h = s.D[k + 1] - s.D[k];
@@ -132,9 +149,11 @@ void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& ho
 // On entry U, O, R hold J_m, f_m, R_m; JE holds [J_k | J_k+1]; FE the ends' f
 // and R. Row i of the blocks goes to BJ[k] (left block then right block,
 // 2*NDIM places from offset (i-1)*2*NDIM); dF_k/dQMOD to QmodSideRow(k) and
-// F_k to CorrectionRow(k). JB is the work row of the products.
+// F_k to CorrectionRow(k). The products go to a work row on the stack when
+// NDIM is a constant, otherwise to JB.
+template <int kN>
 void IntervalRows(RunState& s, int k) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   const int N2 = 2 * NDIM;
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
@@ -145,10 +164,11 @@ void IntervalRows(RunState& s, int k) {
   double* bj = s.BJ[k];
   double* rsQ = QmodSideRow(s, k);
   double* rsF = CorrectionRow(s, k);
+  double work[kN > 0 ? 2 * kN + 1 : 1];
   for (int i = 1; i <= NDIM; ++i) {
     const double* jm = s.U[i];
     const double* je = s.JE[i];
-    double* jb = s.JB[i];
+    double* jb = kN > 0 ? work : s.JB[i];
     // Row i of J_m [J_k | J_k+1], summed over l = 1..NDIM in increasing order.
     for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
     for (int l = 1; l <= NDIM; ++l) {
@@ -176,8 +196,9 @@ void IntervalRows(RunState& s, int k) {
 }
 
 // The right node's values become the left values of the next interval.
+template <int kN>
 void ShiftRightEndToLeft(RunState& s) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   for (int i = 1; i <= NDIM; ++i) {
     double* fe = s.FE[i];
     fe[kFeLeftF] = fe[kFeRightF];
@@ -188,12 +209,13 @@ void ShiftRightEndToLeft(RunState& s) {
 }
 
 // Step 2: the interval rows of every interval, left to right.
+template <int kN>
 void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
-  EvaluateFirstNode(s, lib, host);
+  EvaluateFirstNode<kN>(s, lib, host);
   for (int k = 1; k <= s.NDEL; ++k) {
-    EvaluateRightNodeAndMidpoint(s, lib, host, k);
-    IntervalRows(s, k);
-    ShiftRightEndToLeft(s);
+    EvaluateRightNodeAndMidpoint<kN>(s, lib, host, k);
+    IntervalRows<kN>(s, k);
+    ShiftRightEndToLeft<kN>(s);
   }
 }
 
@@ -289,27 +311,148 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
   return s.NROW - L.nk;
 }
 
+// A regular stage: nodes k and k+1 both have all NDIM unknowns and k is not
+// the last interval. Its layout is fixed (node k in columns 1..NDIM, node k+1
+// in NDIM+1..2*NDIM, then node N5 and the sides) and interval k brings no
+// column of the fixed value (its side 3 is 0). Most stages are regular; the
+// functions below do for them what the general ones above do, with the same
+// operations, but without the packing, and move rows by their pointers.
+bool IsRegularStage(const Unknowns& u, int k, int NDEL) {
+  return k < NDEL && k != u.IIND && k + 1 != u.IIND;
+}
+
+// LoadIntervalRows for a regular stage.
+template <int kN>
+void LoadRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carried) {
+  const int NDIM = Ndim<kN>(s);
+  const int N2 = 2 * NDIM;
+  const double* bj = s.BJ[k];
+  const double* rsQ = QmodSideRow(s, k);
+  const double* rsF = CorrectionRow(s, k);
+  double* const* rows = s.AW.data();
+  for (int i = 1; i <= NDIM; ++i) {
+    double* row = rows[carried + i];
+    const double* eq = bj + (i - 1) * N2;
+    for (int c = 1; c <= N2; ++c) row[c] = eq[c];
+    for (int c = 1; c <= L.nN5; ++c) row[N2 + c] = 0.0;
+    row[L.cSide + 1] = rsQ[i];
+    row[L.cSide + 2] = rsF[i];
+    if (s.NRHS == 3) row[L.cSide + 3] = 0.0;
+  }
+}
+
+// GAUSS on a regular stage (NELIM = NDIM), the same pivot choice and the same
+// operations on every entry that is used afterwards. Rows are exchanged by
+// exchanging AW's row pointers: whole rows, where GAUSS exchanges columns
+// i..NCOL only; the columns left of the pivot are leftovers either way, read
+// by nobody.
+template <int kN>
+void EliminateRegularStage(RunState& s) {
+  const int NDIM = Ndim<kN>(s);
+  const int NROW = s.NROW;
+  const int NCOL = s.NCOL;
+  double** rows = s.AW.data();
+  for (int i = 1; i <= NDIM; ++i) {
+    double pv = 0;
+    int p = i;
+    for (int r = i; r <= NROW; ++r) {
+      const double a = rows[r][i];
+      if (std::fabs(a) >= std::fabs(pv)) {
+        pv = a;
+        p = r;
+      }
+    }
+    std::swap(rows[i], rows[p]);
+    const double* pivot = rows[i];
+    for (int r = i + 1; r <= NROW; ++r) {
+      double* row = rows[r];
+      const double f = row[i] / pv;
+      for (int c = i + 1; c <= NCOL; ++c) row[c] = row[c] - f * pivot[c];
+    }
+  }
+}
+
+// KeepPivotRows for a regular stage: node k's and node k+1's coefficients
+// are adjacent in the row and in BJ[k].
+template <int kN>
+void KeepRegularPivotRows(RunState& s, const StageLayout& L, int k) {
+  const int NDIM = Ndim<kN>(s);
+  const int N2 = 2 * NDIM;
+  double* bj = s.BJ[k];
+  double* ef = s.EF[k];
+  double* rs1 = QmodSideRow(s, k);
+  double* rs2 = CorrectionRow(s, k);
+  double* rs3 = TangentRow(s, k);
+  double* const* rows = s.AW.data();
+  for (int r = 1; r <= NDIM; ++r) {
+    const double* row = rows[r];
+    double* blocks = bj + (r - 1) * N2;
+    double* n5 = ef + (r - 1) * NDIM;
+    for (int c = 1; c <= N2; ++c) blocks[c] = row[c];
+    for (int c = 1; c <= L.nN5; ++c) n5[c] = row[N2 + c];
+    rs1[r] = row[L.cSide + 1];
+    rs2[r] = row[L.cSide + 2];
+    rs3[r] = s.NRHS == 3 ? row[L.cSide + 3] : row[L.cSide + 1];
+  }
+}
+
+// CarryRemainingRows from a regular stage to a stage of the same layout: the
+// remaining rows move up by rotating AW's row pointers (the pivot rows, kept
+// already, go to the bottom, where the next interval's rows are written);
+// node N5's columns and the sides stay where they are.
+template <int kN>
+int CarryRegularRows(RunState& s) {
+  const int NDIM = Ndim<kN>(s);
+  double** rows = s.AW.data();
+  std::rotate(rows + 1, rows + 1 + NDIM, rows + 1 + s.NROW);
+  const int carried = s.NROW - NDIM;
+  for (int r = 1; r <= carried; ++r) {
+    double* row = rows[r];
+    for (int c = 1; c <= NDIM; ++c) row[c] = row[NDIM + c];
+    for (int c = 1; c <= NDIM; ++c) row[NDIM + c] = 0.0;
+  }
+  return carried;
+}
+
 // Step 3: the stages of the block elimination. Stage k eliminates node k's
 // unknowns from the rows carried over from stage k-1 (the boundary rows at
 // stage 1) and interval k's rows. On return AW rows 1..NROW hold the
 // triangulated last block; the earlier stages' pivot rows are in BJ, EF and
-// the three RS blocks.
+// the three RS blocks. With an observer every stage goes through GAUSS
+// itself (the reference the regular stages are tested against).
+template <int kN>
 void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, void* context) {
   const int NDEL = s.NDEL;
   LoadBoundaryRows(s, u);
   int carried = s.NDIM;
   for (int k = 1; k <= NDEL; ++k) {
     const StageLayout L(u, k, NDEL);
-    LoadIntervalRows(s, u, L, k, carried);
+    const bool regular = observer == nullptr && IsRegularStage(u, k, NDEL);
+    if (regular) {
+      LoadRegularIntervalRows<kN>(s, L, k, carried);
+    } else {
+      LoadIntervalRows(s, u, L, k, carried);
+    }
     s.NROW = carried + s.NDIM;
     s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
     assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
     if (observer != nullptr) observer(s, k, context);
-    GAUSS(s);
-    if (L.last) break;
-    KeepPivotRows(s, L, k);
-    carried = CarryRemainingRows(s, u, L, k);
+    if (!regular) {
+      GAUSS(s);
+      if (L.last) break;
+      KeepPivotRows(s, L, k);
+      carried = CarryRemainingRows(s, u, L, k);
+      continue;
+    }
+    EliminateRegularStage<kN>(s);
+    KeepRegularPivotRows<kN>(s, L, k);
+    // The next stage has the same layout when it is regular too.
+    if (IsRegularStage(u, k + 1, NDEL)) {
+      carried = CarryRegularRows<kN>(s);
+    } else {
+      carried = CarryRemainingRows(s, u, L, k);
+    }
   }
 }
 
@@ -354,45 +497,65 @@ void SolveLastBlock(RunState& s, const Unknowns& u, int p) {
   }
 }
 
-// The stored stages, right to left: take out node N5's part and QMOD's part,
-// then node k+1's, then solve the triangle for node k.
-void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
-  const int NDIM = s.NDIM;
+// One stored stage k for pass p: x (node k's row of the solution) holds the
+// stage's side on entry and node k's unknowns on return.
+struct StoredStage {
+  const double* bj;     // pivot rows: node k's triangle, node k+1's block
+  const double* ef;     // pivot rows: node N5's block
+  const double* side1;  // pivot rows: side 1, QMOD's column
+  const double* xk1;    // node k+1's unknowns
+  double* x;            // node k's unknowns
+};
+
+// Takes out node N5's part, QMOD's part (dq, when a node value is current)
+// and node k+1's part, then solves node k's triangle. nk and nk1 are the
+// unknowns of nodes k and k+1; the pivot rows are 2*NDIM places apart in BJ
+// and NDIM places apart in EF.
+inline void SolveStoredStage(const StoredStage& st, int NDIM, int nk, int nk1, int nN5,
+                             const double* xN5, bool node_current, double dq) {
   const int N2 = 2 * NDIM;
+  for (int r = 1; r <= nk; ++r) {
+    const double* n5 = st.ef + (r - 1) * NDIM;
+    double v = st.x[r];
+    for (int c = 1; c <= nN5; ++c) v = v - n5[c] * xN5[c];
+    if (node_current) v = v - st.side1[r] * dq;
+    const double* right = st.bj + (r - 1) * N2 + NDIM;
+    for (int c = 1; c <= nk1; ++c) v = v - right[c] * st.xk1[c];
+    st.x[r] = v;
+  }
+  for (int r = nk; r >= 1; --r) {
+    const double* left = st.bj + (r - 1) * N2;
+    double v = st.x[r];
+    for (int c = r + 1; c <= nk; ++c) v = v - left[c] * st.x[c];
+    st.x[r] = v / left[r];
+  }
+}
+
+// The stored stages, right to left. Stages whose nodes both have NDIM
+// unknowns take the call with constant sizes.
+template <int kN>
+void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
+  const int NDIM = Ndim<kN>(s);
   const int nN5 = u.Count(s.N5);
   const double* xN5 = SolutionRow(s, p, s.N5);
   const double dq = p == 1 ? QmodCorrection(s) : QmodTangent(s);
   for (int k = s.NDEL - 1; k >= 1; --k) {
-    const int nk = u.Count(k);
-    const int nk1 = u.Count(k + 1);
-    const double* bj = s.BJ[k];
-    const double* ef = s.EF[k];
-    const double* side1 = QmodSideRow(s, k);
-    const double* xk1 = SolutionRow(s, p, k + 1);
-    double* x = SolutionRow(s, p, k);
-    for (int r = 1; r <= nk; ++r) {
-      const double* n5 = ef + (r - 1) * NDIM;
-      double v = x[r];
-      for (int c = 1; c <= nN5; ++c) v = v - n5[c] * xN5[c];
-      if (u.node_current) v = v - side1[r] * dq;
-      const double* right = bj + (r - 1) * N2 + NDIM;
-      for (int c = 1; c <= nk1; ++c) v = v - right[c] * xk1[c];
-      x[r] = v;
-    }
-    for (int r = nk; r >= 1; --r) {
-      const double* left = bj + (r - 1) * N2;
-      double v = x[r];
-      for (int c = r + 1; c <= nk; ++c) v = v - left[c] * x[c];
-      x[r] = v / left[r];
+    const StoredStage st{s.BJ[k], s.EF[k], QmodSideRow(s, k), SolutionRow(s, p, k + 1),
+                         SolutionRow(s, p, k)};
+    if (k != u.IIND && k + 1 != u.IIND) {
+      SolveStoredStage(st, NDIM, NDIM, NDIM, nN5, xN5, u.node_current, dq);
+    } else {
+      SolveStoredStage(st, NDIM, u.Count(k), u.Count(k + 1), nN5, xN5, u.node_current, dq);
     }
   }
 }
 
 // Step 4 for pass p; the fixed value's own entry is 0 in the correction and
 // -1 in the tangent.
+template <int kN>
 void BackSubstitute(RunState& s, const Unknowns& u, int p) {
   SolveLastBlock(s, u, p);
-  SolveStoredStages(s, u, p);
+  SolveStoredStages<kN>(s, u, p);
   if (u.node_current) {
     double* x = SolutionRow(s, p, u.IIND);
     for (int j = s.NDIM; j > u.JIND; --j) x[j] = x[j - 1];
@@ -401,8 +564,9 @@ void BackSubstitute(RunState& s, const Unknowns& u, int p) {
 }
 
 // Step 5: INACC from the correction and the values before it, then the update.
+template <int kN>
 void ApplyCorrection(RunState& s) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   const int N5 = s.N5;
   double c_max = std::fabs(QmodCorrection(s));
   double v_max = std::fabs(s.QMOD);
@@ -425,6 +589,20 @@ void ApplyCorrection(RunState& s) {
   s.INACC = v_max > 1.0 ? c_max / v_max : c_max;
 }
 
+template <int kN>
+void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
+               StageObserver observer, void* context) {
+  EvaluateBoundary(s, lib, host);                 // step 1
+  AssembleIntervals<kN>(s, lib, host);            // step 2
+  EliminateStages<kN>(s, u, observer, context);   // step 3
+  BackSubstitute<kN>(s, u, 1);                    // step 4: the correction
+  if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);  // and at a final pass the tangent
+  // A zero pivot or a model's NaN stops here, before V and QMOD change.
+  CheckFpFlags();
+  ApplyCorrection<kN>(s);  // step 5
+  CheckFpFlags();
+}
+
 }  // namespace
 
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host) {
@@ -441,15 +619,26 @@ void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver 
   u.JIND = u.node_current ? s.JIND : 0;
   s.NRHS = u.node_current ? 3 : 2;
 
-  EvaluateBoundary(s, lib, host);             // step 1
-  AssembleIntervals(s, lib, host);            // step 2
-  EliminateStages(s, u, observer, context);   // step 3
-  BackSubstitute(s, u, 1);                    // step 4: the correction
-  if (s.KPASS == 2) BackSubstitute(s, u, 2);  // and at a final pass the tangent
-  // A zero pivot or a model's NaN stops here, before V and QMOD change.
-  CheckFpFlags();
-  ApplyCorrection(s);  // step 5
-  CheckFpFlags();
+  switch (s.NDIM) {
+    case 1:
+      return PassSteps<1>(s, lib, host, u, observer, context);
+    case 2:
+      return PassSteps<2>(s, lib, host, u, observer, context);
+    case 3:
+      return PassSteps<3>(s, lib, host, u, observer, context);
+    case 4:
+      return PassSteps<4>(s, lib, host, u, observer, context);
+    case 5:
+      return PassSteps<5>(s, lib, host, u, observer, context);
+    case 6:
+      return PassSteps<6>(s, lib, host, u, observer, context);
+    case 7:
+      return PassSteps<7>(s, lib, host, u, observer, context);
+    case 8:
+      return PassSteps<8>(s, lib, host, u, observer, context);
+    default:
+      return PassSteps<0>(s, lib, host, u, observer, context);
+  }
 }
 
 PassOutcome ConvergenceDecision(RunState& s) {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "common/fp_check.h"
 #include "core/gauss.h"
 #include "core/model_calls.h"
@@ -77,8 +81,22 @@ struct StageLayout {
   }
 };
 
+// dst[j] := dst[j] + a * src[j] for j = 1..count; two places per instruction
+// where the processor has them, with the same IEEE operations in each.
+inline void AddMultiple(double* __restrict dst, const double* __restrict src, double a, int count) {
+  int j = 1;
+#ifdef __SSE2__
+  const __m128d va = _mm_set1_pd(a);
+  for (; j + 1 <= count; j += 2) {
+    const __m128d product = _mm_mul_pd(va, _mm_loadu_pd(src + j));
+    _mm_storeu_pd(dst + j, _mm_add_pd(_mm_loadu_pd(dst + j), product));
+  }
+#endif
+  for (; j <= count; ++j) dst[j] = dst[j] + a * src[j];
+}
+
 // ---------------------------------------------------------------------------
-// Step 2: assembly.
+// Step 2a: the rows of one interval (assembly).
 
 // Evaluates the right-hand sides at node i, grid value x = D[i].
 void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
@@ -147,12 +165,11 @@ void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& ho
 //   dF_k/dy_k+1  = -I + (2 J_m + J_k+1 - (h/2) J_m J_k+1) * w  (right block),
 //   dF_k/dQMOD   = (4 R_m + R_k + R_k+1 + (h/2) J_m (R_k - R_k+1)) * w.
 // On entry U, O, R hold J_m, f_m, R_m; JE holds [J_k | J_k+1]; FE the ends' f
-// and R. Row i of the blocks goes to BJ[k] (left block then right block,
-// 2*NDIM places from offset (i-1)*2*NDIM); dF_k/dQMOD to QmodSideRow(k) and
-// F_k to CorrectionRow(k). The products go to a work row on the stack when
-// NDIM is a constant, otherwise to JB.
-template <int kN>
-void IntervalRows(RunState& s, int k) {
+// and R. Row i of the blocks goes to places 1..2*NDIM of dest(i) (left block
+// then right block; the products J_m [J_k | J_k+1] are summed there first);
+// dF_k/dQMOD to QmodSideRow(k) and F_k to CorrectionRow(k).
+template <int kN, class Dest>
+void IntervalRows(RunState& s, int k, Dest dest) {
   const int NDIM = Ndim<kN>(s);
   const int N2 = 2 * NDIM;
   const double* vk = s.V[k];
@@ -161,21 +178,15 @@ void IntervalRows(RunState& s, int k) {
   const double w = h * 0.1666667;
   const double h2 = h * 0.5;
   const FpcMatrix& FE = s.FE;
-  double* bj = s.BJ[k];
   double* rsQ = QmodSideRow(s, k);
   double* rsF = CorrectionRow(s, k);
-  double work[kN > 0 ? 2 * kN + 1 : 1];
   for (int i = 1; i <= NDIM; ++i) {
     const double* jm = s.U[i];
     const double* je = s.JE[i];
-    double* jb = kN > 0 ? work : s.JB[i];
+    double* jb = dest(i);
     // Row i of J_m [J_k | J_k+1], summed over l = 1..NDIM in increasing order.
     for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
-    for (int l = 1; l <= NDIM; ++l) {
-      const double a = jm[l];
-      const double* jel = s.JE[l];
-      for (int j = 1; j <= N2; ++j) jb[j] = jb[j] + a * jel[j];
-    }
+    for (int l = 1; l <= NDIM; ++l) AddMultiple(jb, s.JE[l], jm[l], N2);
     for (int j = 1; j <= NDIM; ++j) {
       double left = (2.0 * jm[j] + je[j] + h2 * jb[j]) * w;
       double right = (2.0 * jm[j] + je[NDIM + j] - h2 * jb[NDIM + j]) * w;
@@ -190,8 +201,6 @@ void IntervalRows(RunState& s, int k) {
     double a = 0.0;
     for (int j = 1; j <= NDIM; ++j) a = a + jm[j] * (FE[j][kFeLeftR] - FE[j][kFeRightR]);
     rsQ[i] = (4.0 * s.R[i] + FE[i][kFeLeftR] + FE[i][kFeRightR] + h2 * a) * w;
-    double* row = bj + (i - 1) * N2;
-    for (int j = 1; j <= N2; ++j) row[j] = jb[j];
   }
 }
 
@@ -208,19 +217,8 @@ void ShiftRightEndToLeft(RunState& s) {
   }
 }
 
-// Step 2: the interval rows of every interval, left to right.
-template <int kN>
-void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
-  EvaluateFirstNode<kN>(s, lib, host);
-  for (int k = 1; k <= s.NDEL; ++k) {
-    EvaluateRightNodeAndMidpoint<kN>(s, lib, host, k);
-    IntervalRows<kN>(s, k);
-    ShiftRightEndToLeft<kN>(s);
-  }
-}
-
 // ---------------------------------------------------------------------------
-// Step 3: elimination.
+// Step 2b: one stage of the elimination.
 
 // Stage 1's carried rows: the boundary conditions, G[i] = (dG/dy_1 | dG/dy_N5
 // | side 1 | side 2).
@@ -321,19 +319,17 @@ bool IsRegularStage(const Unknowns& u, int k, int NDEL) {
   return k < NDEL && k != u.IIND && k + 1 != u.IIND;
 }
 
-// LoadIntervalRows for a regular stage.
+// LoadIntervalRows for a regular stage, whose interval rows IntervalRows has
+// written into AW's rows below the carried ones already: node N5's zeros and
+// the sides.
 template <int kN>
-void LoadRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carried) {
-  const int NDIM = Ndim<kN>(s);
-  const int N2 = 2 * NDIM;
-  const double* bj = s.BJ[k];
+void CompleteRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carried) {
+  const int N2 = 2 * Ndim<kN>(s);
   const double* rsQ = QmodSideRow(s, k);
   const double* rsF = CorrectionRow(s, k);
   double* const* rows = s.AW.data();
-  for (int i = 1; i <= NDIM; ++i) {
+  for (int i = 1; i <= Ndim<kN>(s); ++i) {
     double* row = rows[carried + i];
-    const double* eq = bj + (i - 1) * N2;
-    for (int c = 1; c <= N2; ++c) row[c] = eq[c];
     for (int c = 1; c <= L.nN5; ++c) row[N2 + c] = 0.0;
     row[L.cSide + 1] = rsQ[i];
     row[L.cSide + 2] = rsF[i];
@@ -341,16 +337,34 @@ void LoadRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carri
   }
 }
 
+// row[c] := row[c] - f * pivot[c] for c = first..last; the rows are distinct,
+// so the compiler may do several columns at once (each entry's operations
+// stay the same).
+inline void SubtractPivotRow(double* __restrict row, const double* __restrict pivot, double f,
+                             int first, int last) {
+  int c = first;
+#ifdef __SSE2__
+  // Two columns per instruction: the same IEEE product and difference in
+  // each lane as in the loop below.
+  const __m128d vf = _mm_set1_pd(f);
+  for (; c + 1 <= last; c += 2) {
+    const __m128d product = _mm_mul_pd(vf, _mm_loadu_pd(pivot + c));
+    _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), product));
+  }
+#endif
+  for (; c <= last; ++c) row[c] = row[c] - f * pivot[c];
+}
+
 // GAUSS on a regular stage (NELIM = NDIM), the same pivot choice and the same
 // operations on every entry that is used afterwards. Rows are exchanged by
 // exchanging AW's row pointers: whole rows, where GAUSS exchanges columns
 // i..NCOL only; the columns left of the pivot are leftovers either way, read
-// by nobody.
-template <int kN>
+// by nobody. kRows and kCols give NROW and NCOL as constants (0: read them).
+template <int kN, int kRows, int kCols>
 void EliminateRegularStage(RunState& s) {
   const int NDIM = Ndim<kN>(s);
-  const int NROW = s.NROW;
-  const int NCOL = s.NCOL;
+  const int NROW = kRows > 0 ? kRows : s.NROW;
+  const int NCOL = kCols > 0 ? kCols : s.NCOL;
   double** rows = s.AW.data();
   for (int i = 1; i <= NDIM; ++i) {
     double pv = 0;
@@ -366,8 +380,7 @@ void EliminateRegularStage(RunState& s) {
     const double* pivot = rows[i];
     for (int r = i + 1; r <= NROW; ++r) {
       double* row = rows[r];
-      const double f = row[i] / pv;
-      for (int c = i + 1; c <= NCOL; ++c) row[c] = row[c] - f * pivot[c];
+      SubtractPivotRow(row, pivot, row[i] / pv, i + 1, NCOL);
     }
   }
 }
@@ -400,12 +413,20 @@ void KeepRegularPivotRows(RunState& s, const StageLayout& L, int k) {
 // remaining rows move up by rotating AW's row pointers (the pivot rows, kept
 // already, go to the bottom, where the next interval's rows are written);
 // node N5's columns and the sides stay where they are.
-template <int kN>
+template <int kN, int kRows>
 int CarryRegularRows(RunState& s) {
   const int NDIM = Ndim<kN>(s);
+  const int NROW = kRows > 0 ? kRows : s.NROW;
   double** rows = s.AW.data();
-  std::rotate(rows + 1, rows + 1 + NDIM, rows + 1 + s.NROW);
-  const int carried = s.NROW - NDIM;
+  double* pivots[kN > 0 ? kN : 1];
+  if constexpr (kN > 0) {
+    for (int r = 1; r <= NDIM; ++r) pivots[r - 1] = rows[r];
+    for (int r = 1; r <= NROW - NDIM; ++r) rows[r] = rows[NDIM + r];
+    for (int r = 1; r <= NDIM; ++r) rows[NROW - NDIM + r] = pivots[r - 1];
+  } else {
+    std::rotate(rows + 1, rows + 1 + NDIM, rows + 1 + NROW);
+  }
+  const int carried = NROW - NDIM;
   for (int r = 1; r <= carried; ++r) {
     double* row = rows[r];
     for (int c = 1; c <= NDIM; ++c) row[c] = row[NDIM + c];
@@ -414,50 +435,82 @@ int CarryRegularRows(RunState& s) {
   return carried;
 }
 
-// Step 3: the stages of the block elimination. Stage k eliminates node k's
-// unknowns from the rows carried over from stage k-1 (the boundary rows at
-// stage 1) and interval k's rows. On return AW rows 1..NROW hold the
-// triangulated last block; the earlier stages' pivot rows are in BJ, EF and
-// the three RS blocks. With an observer every stage goes through GAUSS
-// itself (the reference the regular stages are tested against).
+// A regular stage from its rows to the carried rows of the next stage, for
+// NROW and NCOL given as constants (kRows, kCols) or read (0).
+template <int kN, int kRows, int kCols>
+int RegularStageOf(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
+  CompleteRegularIntervalRows<kN>(s, L, k, carried);
+  EliminateRegularStage<kN, kRows, kCols>(s);
+  KeepRegularPivotRows<kN>(s, L, k);
+  // The next stage has the same layout when it is regular too.
+  if (IsRegularStage(u, k + 1, s.NDEL)) return CarryRegularRows<kN, kRows>(s);
+  return CarryRemainingRows(s, u, L, k);
+}
+
+// Stage k, regular, with NROW, NCOL and NELIM set. Its rows are 2*NDIM, or
+// one more once QMOD's column has joined them after the current node's
+// stage; its columns 2*NDIM, then node N5's NDIM (NDIM-1 when the current
+// node is N5) and two or three sides. The shapes that occur get constant
+// sizes.
 template <int kN>
-void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, void* context) {
+int RegularStage(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
+  if constexpr (kN > 0) {
+    const bool extra_row = s.NROW == 2 * kN + 1;
+    const int tail = s.NCOL - 2 * kN;
+    if (!extra_row && tail == kN + 2)
+      return RegularStageOf<kN, 2 * kN, 3 * kN + 2>(s, u, L, k, carried);
+    if (!extra_row && tail == kN + 3)
+      return RegularStageOf<kN, 2 * kN, 3 * kN + 3>(s, u, L, k, carried);
+    if (extra_row && tail == kN + 3)
+      return RegularStageOf<kN, 2 * kN + 1, 3 * kN + 3>(s, u, L, k, carried);
+  }
+  return RegularStageOf<kN, 0, 0>(s, u, L, k, carried);
+}
+
+// Step 2, interval k after interval k: its rows, then stage k of the
+// elimination, which eliminates node k's unknowns from the rows carried over
+// from stage k-1 (the boundary rows at stage 1) and interval k's rows. A
+// regular stage's interval rows are written straight into AW; the others go
+// through BJ[k] and are packed. On return AW rows 1..NROW hold the
+// triangulated last block; the earlier stages' pivot rows are in BJ, EF and
+// the three RS blocks. With an observer every stage goes through GAUSS itself
+// (the reference the regular stages are tested against).
+template <int kN>
+void AssembleAndEliminate(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
+                          StageObserver observer, void* context) {
   const int NDEL = s.NDEL;
+  const int N2 = 2 * Ndim<kN>(s);
+  EvaluateFirstNode<kN>(s, lib, host);
   LoadBoundaryRows(s, u);
   int carried = s.NDIM;
   for (int k = 1; k <= NDEL; ++k) {
+    EvaluateRightNodeAndMidpoint<kN>(s, lib, host, k);
     const StageLayout L(u, k, NDEL);
-    const bool regular = observer == nullptr && IsRegularStage(u, k, NDEL);
-    if (regular) {
-      LoadRegularIntervalRows<kN>(s, L, k, carried);
-    } else {
-      LoadIntervalRows(s, u, L, k, carried);
-    }
     s.NROW = carried + s.NDIM;
     s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
-    assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
-    if (observer != nullptr) observer(s, k, context);
-    if (!regular) {
-      GAUSS(s);
-      if (L.last) break;
-      KeepPivotRows(s, L, k);
-      carried = CarryRemainingRows(s, u, L, k);
+    if (observer == nullptr && IsRegularStage(u, k, NDEL)) {
+      double* const* rows = s.AW.data();
+      IntervalRows<kN>(s, k, [rows, carried](int i) { return rows[carried + i]; });
+      ShiftRightEndToLeft<kN>(s);
+      carried = RegularStage<kN>(s, u, L, k, carried);
       continue;
     }
-    EliminateRegularStage<kN>(s);
-    KeepRegularPivotRows<kN>(s, L, k);
-    // The next stage has the same layout when it is regular too.
-    if (IsRegularStage(u, k + 1, NDEL)) {
-      carried = CarryRegularRows<kN>(s);
-    } else {
-      carried = CarryRemainingRows(s, u, L, k);
-    }
+    double* bj = s.BJ[k];
+    IntervalRows<kN>(s, k, [bj, N2](int i) { return bj + (i - 1) * N2; });
+    ShiftRightEndToLeft<kN>(s);
+    LoadIntervalRows(s, u, L, k, carried);
+    assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
+    if (observer != nullptr) observer(s, k, context);
+    GAUSS(s);
+    if (L.last) break;
+    KeepPivotRows(s, L, k);
+    carried = CarryRemainingRows(s, u, L, k);
   }
 }
 
 // ---------------------------------------------------------------------------
-// Step 4: back substitution, for p = 1 (the correction) or p = 2 (the
+// Step 3: back substitution, for p = 1 (the correction) or p = 2 (the
 // tangent). Node k's unknowns go to CorrectionRow(k) or TangentRow(k), QMOD's
 // part to QmodCorrection or QmodTangent.
 
@@ -550,7 +603,7 @@ void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
   }
 }
 
-// Step 4 for pass p; the fixed value's own entry is 0 in the correction and
+// Step 3 for pass p; the fixed value's own entry is 0 in the correction and
 // -1 in the tangent.
 template <int kN>
 void BackSubstitute(RunState& s, const Unknowns& u, int p) {
@@ -563,7 +616,7 @@ void BackSubstitute(RunState& s, const Unknowns& u, int p) {
   }
 }
 
-// Step 5: INACC from the correction and the values before it, then the update.
+// Step 4: INACC from the correction and the values before it, then the update.
 template <int kN>
 void ApplyCorrection(RunState& s) {
   const int NDIM = Ndim<kN>(s);
@@ -592,14 +645,13 @@ void ApplyCorrection(RunState& s) {
 template <int kN>
 void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
                StageObserver observer, void* context) {
-  EvaluateBoundary(s, lib, host);                 // step 1
-  AssembleIntervals<kN>(s, lib, host);            // step 2
-  EliminateStages<kN>(s, u, observer, context);   // step 3
-  BackSubstitute<kN>(s, u, 1);                    // step 4: the correction
-  if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);  // and at a final pass the tangent
+  EvaluateBoundary(s, lib, host);                                // step 1
+  AssembleAndEliminate<kN>(s, lib, host, u, observer, context);  // step 2
+  BackSubstitute<kN>(s, u, 1);                                   // step 3: the correction,
+  if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);                 // and at a final pass the tangent
   // A zero pivot or a model's NaN stops here, before V and QMOD change.
   CheckFpFlags();
-  ApplyCorrection<kN>(s);  // step 5
+  ApplyCorrection<kN>(s);  // step 4
   CheckFpFlags();
 }
 

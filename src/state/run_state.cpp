@@ -33,7 +33,6 @@ void AllocateRunArrays(RunState& s, int NDIM, int NPAR, int NMAX, int NBIF) {
   s.HY.Resize(z(N1));
   s.FE.Resize(z(N1), 5);
   s.JE.Resize(z(N1), z(2 * NDIM + 1));
-  s.JB.Resize(z(N1), z(2 * NDIM + 1));
   s.AW.Resize(z(2 * N1), z(3 * N1 + 1));
   s.BFX.Resize(z(NBIF + 1));
   s.BF1.Resize(z(NBIF + 1));

@@ -98,8 +98,7 @@ struct RunState {
   // --- Newton system storage ---
   FpcMatrix FE;      // [j][1..4]: f left, f right, R left, R right of the interval
   FpcMatrix JE;      // U at the left node (cols 1..NDIM) and right node
-  FpcMatrix JB;      // interval residual derivative, left and right blocks
-  FpcMatrix BJ;      // interval rows, then the pivot rows of stage k
+  FpcMatrix BJ;      // interval k's rows (a stage that is not regular), then stage k's pivot rows
   FpcMatrix EF;      // node-N5 coefficients of stage k's pivot rows
   FpcMatrix AW;      // working matrix of one elimination stage
   int NELIM = 0;     // GAUSS: number of pivot columns

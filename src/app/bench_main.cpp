@@ -8,8 +8,8 @@
 // `--builtin` the same equations are C++ functions inside this program. For NDIM = 2, 4, 8 and NDEL
 // = 100, 1000, 10000 the program prints the time of one Newton pass, per interval, and the time of
 // the pass's 2*NDEL+1 right-hand-side evaluations alone, measured in the same run on the same
-// state. With `--run MODEL_DIR` it also times a whole headless run (branchline-run MODEL_DIR, e.g.
-// Bratu through its fold).
+// state (`--passes-only` stops after these). With `--run MODEL_DIR` it also times a whole
+// headless run (branchline-run MODEL_DIR, e.g. Bratu through its fold).
 //
 // It then prints the pass's own work per interval (the pass minus its
 // right-hand sides) for NDIM = 2, 4, 8, and whole runs of the Bratu example
@@ -567,6 +567,13 @@ std::filesystem::path LoadBenchModel(bl::ModelLibrary& lib, bool& builtin) {
   return model_dir;
 }
 
+void ReleaseBenchModel(bl::ModelLibrary& lib, const std::filesystem::path& model_dir) {
+  if (model_dir.empty()) return;
+  lib.Release();
+  std::error_code ec;
+  std::filesystem::remove_all(model_dir, ec);
+}
+
 struct PassFigures {
   double per_interval_100 = 0, per_interval_10000 = 0, pass_over_model = 0;
   std::vector<OwnShare> own;
@@ -628,14 +635,18 @@ void TimeRunner(const char* argv0, const std::string& run_dir, const std::string
 int main(int argc, char** argv) {
   std::string run_dir;
   bool builtin = false;
+  bool passes_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--run" && i + 1 < argc) {
       run_dir = argv[++i];
     } else if (a == "--builtin") {
       builtin = true;
+    } else if (a == "--passes-only") {
+      passes_only = true;
     } else {
-      std::fprintf(stderr, "usage: branchline-bench [--builtin] [--run MODEL_DIR]\n");
+      std::fprintf(stderr,
+                   "usage: branchline-bench [--builtin] [--passes-only] [--run MODEL_DIR]\n");
       return 2;
     }
   }
@@ -644,6 +655,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path model_dir = LoadBenchModel(lib, builtin);
   const PassFigures pass = TimePasses(lib, builtin);
   PrintOwnShare(pass.own);
+  if (passes_only) {
+    ReleaseBenchModel(lib, model_dir);
+    return 0;
+  }
 
   std::printf("\n");
   const std::filesystem::path bratu = PrepareBratuRun();
@@ -655,10 +670,7 @@ int main(int argc, char** argv) {
   const double linearity = WholeRunsWithMeshAdaptation(bratu);
   std::error_code ec;
   if (!bratu.empty()) std::filesystem::remove_all(bratu, ec);
-  if (!model_dir.empty()) {
-    lib.Release();
-    std::filesystem::remove_all(model_dir, ec);
-  }
+  ReleaseBenchModel(lib, model_dir);
   std::printf("\npass per interval, NDEL = 10000 over NDEL = 100 (NDIM = 2): %.2f\n",
               pass.per_interval_10000 / pass.per_interval_100);
   MeasureStartup(std::filesystem::path(argv[0]).parent_path());

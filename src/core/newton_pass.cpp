@@ -1,7 +1,13 @@
 #include "core/newton_pass.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/fp_check.h"
 #include "core/gauss.h"
@@ -11,6 +17,18 @@
 namespace bl {
 
 namespace {
+
+// The pass is instantiated for NDIM = 1..8 (kN = NDIM), so that the loops over
+// components have constant bounds and unroll, and once for any NDIM (kN = 0).
+// Every instance does the same operations in the same order.
+template <int kN>
+inline int Ndim(const RunState& s) {
+  if constexpr (kN > 0) {
+    return kN;
+  } else {
+    return s.NDIM;
+  }
+}
 
 // Which unknowns the pass solves for: the current parameter's column is
 // taken out of the system.
@@ -63,8 +81,22 @@ struct StageLayout {
   }
 };
 
+// dst[j] := dst[j] + a * src[j] for j = 1..count; two places per instruction
+// where the processor has them, with the same IEEE operations in each.
+inline void AddMultiple(double* __restrict dst, const double* __restrict src, double a, int count) {
+  int j = 1;
+#ifdef __SSE2__
+  const __m128d va = _mm_set1_pd(a);
+  for (; j + 1 <= count; j += 2) {
+    const __m128d product = _mm_mul_pd(va, _mm_loadu_pd(src + j));
+    _mm_storeu_pd(dst + j, _mm_add_pd(_mm_loadu_pd(dst + j), product));
+  }
+#endif
+  for (; j <= count; ++j) dst[j] = dst[j] + a * src[j];
+}
+
 // ---------------------------------------------------------------------------
-// Step 2: assembly.
+// Step 2a: the rows of one interval (assembly).
 
 // Evaluates the right-hand sides at node i, grid value x = D[i].
 void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
@@ -77,8 +109,9 @@ void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
 
 // Copies the model's U (df/dy at the node just evaluated) into the left
 // (offset 0) or right (offset NDIM) half of JE.
+template <int kN>
 void KeepNodeJacobian(RunState& s, int offset) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   for (int i = 1; i <= NDIM; ++i) {
     double* je = s.JE[i] + offset;
     const double* u = s.U[i];
@@ -87,22 +120,24 @@ void KeepNodeJacobian(RunState& s, int offset) {
 }
 
 // Node 1: its f and R are the left values of interval 1, its U the left block.
+template <int kN>
 void EvaluateFirstNode(RunState& s, const ModelLibrary& lib, Host& host) {
   EvaluateAtNode(s, lib, host, 1);
-  for (int i = 1; i <= s.NDIM; ++i) {
+  for (int i = 1; i <= Ndim<kN>(s); ++i) {
     s.FE[i][kFeLeftF] = s.O[i];
     s.FE[i][kFeLeftR] = s.R[i];
   }
-  KeepNodeJacobian(s, 0);
+  KeepNodeJacobian<kN>(s, 0);
 }
 
 // Interval k's right node, then its midpoint state
 //   y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125)
 // at x_m = (x_k+1 + x_k) * 0.5; leaves f_m, R_m, J_m in O, R, U.
+template <int kN>
 void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& host, int k) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   EvaluateAtNode(s, lib, host, k + 1);
-  KeepNodeJacobian(s, NDIM);
+  KeepNodeJacobian<kN>(s, NDIM);
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
   const double h = s.D[k + 1] - s.D[k];
@@ -130,11 +165,12 @@ void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& ho
 //   dF_k/dy_k+1  = -I + (2 J_m + J_k+1 - (h/2) J_m J_k+1) * w  (right block),
 //   dF_k/dQMOD   = (4 R_m + R_k + R_k+1 + (h/2) J_m (R_k - R_k+1)) * w.
 // On entry U, O, R hold J_m, f_m, R_m; JE holds [J_k | J_k+1]; FE the ends' f
-// and R. Row i of the blocks goes to BJ[k] (left block then right block,
-// 2*NDIM places from offset (i-1)*2*NDIM); dF_k/dQMOD to QmodSideRow(k) and
-// F_k to CorrectionRow(k). JB is the work row of the products.
-void IntervalRows(RunState& s, int k) {
-  const int NDIM = s.NDIM;
+// and R. Row i of the blocks goes to places 1..2*NDIM of dest(i) (left block
+// then right block; the products J_m [J_k | J_k+1] are summed there first);
+// dF_k/dQMOD to QmodSideRow(k) and F_k to CorrectionRow(k).
+template <int kN, class Dest>
+void IntervalRows(RunState& s, int k, Dest dest) {
+  const int NDIM = Ndim<kN>(s);
   const int N2 = 2 * NDIM;
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
@@ -142,20 +178,15 @@ void IntervalRows(RunState& s, int k) {
   const double w = h * 0.1666667;
   const double h2 = h * 0.5;
   const FpcMatrix& FE = s.FE;
-  double* bj = s.BJ[k];
   double* rsQ = QmodSideRow(s, k);
   double* rsF = CorrectionRow(s, k);
   for (int i = 1; i <= NDIM; ++i) {
     const double* jm = s.U[i];
     const double* je = s.JE[i];
-    double* jb = s.JB[i];
+    double* jb = dest(i);
     // Row i of J_m [J_k | J_k+1], summed over l = 1..NDIM in increasing order.
     for (int j = 1; j <= N2; ++j) jb[j] = 0.0;
-    for (int l = 1; l <= NDIM; ++l) {
-      const double a = jm[l];
-      const double* jel = s.JE[l];
-      for (int j = 1; j <= N2; ++j) jb[j] = jb[j] + a * jel[j];
-    }
+    for (int l = 1; l <= NDIM; ++l) AddMultiple(jb, s.JE[l], jm[l], N2);
     for (int j = 1; j <= NDIM; ++j) {
       double left = (2.0 * jm[j] + je[j] + h2 * jb[j]) * w;
       double right = (2.0 * jm[j] + je[NDIM + j] - h2 * jb[NDIM + j]) * w;
@@ -170,14 +201,13 @@ void IntervalRows(RunState& s, int k) {
     double a = 0.0;
     for (int j = 1; j <= NDIM; ++j) a = a + jm[j] * (FE[j][kFeLeftR] - FE[j][kFeRightR]);
     rsQ[i] = (4.0 * s.R[i] + FE[i][kFeLeftR] + FE[i][kFeRightR] + h2 * a) * w;
-    double* row = bj + (i - 1) * N2;
-    for (int j = 1; j <= N2; ++j) row[j] = jb[j];
   }
 }
 
 // The right node's values become the left values of the next interval.
+template <int kN>
 void ShiftRightEndToLeft(RunState& s) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   for (int i = 1; i <= NDIM; ++i) {
     double* fe = s.FE[i];
     fe[kFeLeftF] = fe[kFeRightF];
@@ -187,18 +217,8 @@ void ShiftRightEndToLeft(RunState& s) {
   }
 }
 
-// Step 2: the interval rows of every interval, left to right.
-void AssembleIntervals(RunState& s, const ModelLibrary& lib, Host& host) {
-  EvaluateFirstNode(s, lib, host);
-  for (int k = 1; k <= s.NDEL; ++k) {
-    EvaluateRightNodeAndMidpoint(s, lib, host, k);
-    IntervalRows(s, k);
-    ShiftRightEndToLeft(s);
-  }
-}
-
 // ---------------------------------------------------------------------------
-// Step 3: elimination.
+// Step 2b: one stage of the elimination.
 
 // Stage 1's carried rows: the boundary conditions, G[i] = (dG/dy_1 | dG/dy_N5
 // | side 1 | side 2).
@@ -289,21 +309,197 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
   return s.NROW - L.nk;
 }
 
-// Step 3: the stages of the block elimination. Stage k eliminates node k's
-// unknowns from the rows carried over from stage k-1 (the boundary rows at
-// stage 1) and interval k's rows. On return AW rows 1..NROW hold the
+// A regular stage: nodes k and k+1 both have all NDIM unknowns and k is not
+// the last interval. Its layout is fixed (node k in columns 1..NDIM, node k+1
+// in NDIM+1..2*NDIM, then node N5 and the sides) and interval k brings no
+// column of the fixed value (its side 3 is 0). Most stages are regular; the
+// functions below do for them what the general ones above do, with the same
+// operations, but without the packing, and move rows by their pointers.
+bool IsRegularStage(const Unknowns& u, int k, int NDEL) {
+  return k < NDEL && k != u.IIND && k + 1 != u.IIND;
+}
+
+// LoadIntervalRows for a regular stage, whose interval rows IntervalRows has
+// written into AW's rows below the carried ones already: node N5's zeros and
+// the sides.
+template <int kN>
+void CompleteRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carried) {
+  const int N2 = 2 * Ndim<kN>(s);
+  const double* rsQ = QmodSideRow(s, k);
+  const double* rsF = CorrectionRow(s, k);
+  double* const* rows = s.AW.data();
+  for (int i = 1; i <= Ndim<kN>(s); ++i) {
+    double* row = rows[carried + i];
+    for (int c = 1; c <= L.nN5; ++c) row[N2 + c] = 0.0;
+    row[L.cSide + 1] = rsQ[i];
+    row[L.cSide + 2] = rsF[i];
+    if (s.NRHS == 3) row[L.cSide + 3] = 0.0;
+  }
+}
+
+// row[c] := row[c] - f * pivot[c] for c = first..last; the rows are distinct,
+// so the compiler may do several columns at once (each entry's operations
+// stay the same).
+inline void SubtractPivotRow(double* __restrict row, const double* __restrict pivot, double f,
+                             int first, int last) {
+  int c = first;
+#ifdef __SSE2__
+  // Two columns per instruction: the same IEEE product and difference in
+  // each lane as in the loop below.
+  const __m128d vf = _mm_set1_pd(f);
+  for (; c + 1 <= last; c += 2) {
+    const __m128d product = _mm_mul_pd(vf, _mm_loadu_pd(pivot + c));
+    _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), product));
+  }
+#endif
+  for (; c <= last; ++c) row[c] = row[c] - f * pivot[c];
+}
+
+// GAUSS on a regular stage (NELIM = NDIM), the same pivot choice and the same
+// operations on every entry that is used afterwards. Rows are exchanged by
+// exchanging AW's row pointers: whole rows, where GAUSS exchanges columns
+// i..NCOL only; the columns left of the pivot are leftovers either way, read
+// by nobody. kRows and kCols give NROW and NCOL as constants (0: read them).
+template <int kN, int kRows, int kCols>
+void EliminateRegularStage(RunState& s) {
+  const int NDIM = Ndim<kN>(s);
+  const int NROW = kRows > 0 ? kRows : s.NROW;
+  const int NCOL = kCols > 0 ? kCols : s.NCOL;
+  double** rows = s.AW.data();
+  for (int i = 1; i <= NDIM; ++i) {
+    double pv = 0;
+    int p = i;
+    for (int r = i; r <= NROW; ++r) {
+      const double a = rows[r][i];
+      if (std::fabs(a) >= std::fabs(pv)) {
+        pv = a;
+        p = r;
+      }
+    }
+    std::swap(rows[i], rows[p]);
+    const double* pivot = rows[i];
+    for (int r = i + 1; r <= NROW; ++r) {
+      double* row = rows[r];
+      SubtractPivotRow(row, pivot, row[i] / pv, i + 1, NCOL);
+    }
+  }
+}
+
+// KeepPivotRows for a regular stage: node k's and node k+1's coefficients
+// are adjacent in the row and in BJ[k].
+template <int kN>
+void KeepRegularPivotRows(RunState& s, const StageLayout& L, int k) {
+  const int NDIM = Ndim<kN>(s);
+  const int N2 = 2 * NDIM;
+  double* bj = s.BJ[k];
+  double* ef = s.EF[k];
+  double* rs1 = QmodSideRow(s, k);
+  double* rs2 = CorrectionRow(s, k);
+  double* rs3 = TangentRow(s, k);
+  double* const* rows = s.AW.data();
+  for (int r = 1; r <= NDIM; ++r) {
+    const double* row = rows[r];
+    double* blocks = bj + (r - 1) * N2;
+    double* n5 = ef + (r - 1) * NDIM;
+    for (int c = 1; c <= N2; ++c) blocks[c] = row[c];
+    for (int c = 1; c <= L.nN5; ++c) n5[c] = row[N2 + c];
+    rs1[r] = row[L.cSide + 1];
+    rs2[r] = row[L.cSide + 2];
+    rs3[r] = s.NRHS == 3 ? row[L.cSide + 3] : row[L.cSide + 1];
+  }
+}
+
+// CarryRemainingRows from a regular stage to a stage of the same layout: the
+// remaining rows move up by rotating AW's row pointers (the pivot rows, kept
+// already, go to the bottom, where the next interval's rows are written);
+// node N5's columns and the sides stay where they are.
+template <int kN, int kRows>
+int CarryRegularRows(RunState& s) {
+  const int NDIM = Ndim<kN>(s);
+  const int NROW = kRows > 0 ? kRows : s.NROW;
+  double** rows = s.AW.data();
+  double* pivots[kN > 0 ? kN : 1];
+  if constexpr (kN > 0) {
+    for (int r = 1; r <= NDIM; ++r) pivots[r - 1] = rows[r];
+    for (int r = 1; r <= NROW - NDIM; ++r) rows[r] = rows[NDIM + r];
+    for (int r = 1; r <= NDIM; ++r) rows[NROW - NDIM + r] = pivots[r - 1];
+  } else {
+    std::rotate(rows + 1, rows + 1 + NDIM, rows + 1 + NROW);
+  }
+  const int carried = NROW - NDIM;
+  for (int r = 1; r <= carried; ++r) {
+    double* row = rows[r];
+    for (int c = 1; c <= NDIM; ++c) row[c] = row[NDIM + c];
+    for (int c = 1; c <= NDIM; ++c) row[NDIM + c] = 0.0;
+  }
+  return carried;
+}
+
+// A regular stage from its rows to the carried rows of the next stage, for
+// NROW and NCOL given as constants (kRows, kCols) or read (0).
+template <int kN, int kRows, int kCols>
+int RegularStageOf(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
+  CompleteRegularIntervalRows<kN>(s, L, k, carried);
+  EliminateRegularStage<kN, kRows, kCols>(s);
+  KeepRegularPivotRows<kN>(s, L, k);
+  // The next stage has the same layout when it is regular too.
+  if (IsRegularStage(u, k + 1, s.NDEL)) return CarryRegularRows<kN, kRows>(s);
+  return CarryRemainingRows(s, u, L, k);
+}
+
+// Stage k, regular, with NROW, NCOL and NELIM set. Its rows are 2*NDIM, or
+// one more once QMOD's column has joined them after the current node's
+// stage; its columns 2*NDIM, then node N5's NDIM (NDIM-1 when the current
+// node is N5) and two or three sides. The shapes that occur get constant
+// sizes.
+template <int kN>
+int RegularStage(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
+  if constexpr (kN > 0) {
+    const bool extra_row = s.NROW == 2 * kN + 1;
+    const int tail = s.NCOL - 2 * kN;
+    if (!extra_row && tail == kN + 2)
+      return RegularStageOf<kN, 2 * kN, 3 * kN + 2>(s, u, L, k, carried);
+    if (!extra_row && tail == kN + 3)
+      return RegularStageOf<kN, 2 * kN, 3 * kN + 3>(s, u, L, k, carried);
+    if (extra_row && tail == kN + 3)
+      return RegularStageOf<kN, 2 * kN + 1, 3 * kN + 3>(s, u, L, k, carried);
+  }
+  return RegularStageOf<kN, 0, 0>(s, u, L, k, carried);
+}
+
+// Step 2, interval k after interval k: its rows, then stage k of the
+// elimination, which eliminates node k's unknowns from the rows carried over
+// from stage k-1 (the boundary rows at stage 1) and interval k's rows. A
+// regular stage's interval rows are written straight into AW; the others go
+// through BJ[k] and are packed. On return AW rows 1..NROW hold the
 // triangulated last block; the earlier stages' pivot rows are in BJ, EF and
-// the three RS blocks.
-void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, void* context) {
+// the three RS blocks. With an observer every stage goes through GAUSS itself
+// (the reference the regular stages are tested against).
+template <int kN>
+void AssembleAndEliminate(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
+                          StageObserver observer, void* context) {
   const int NDEL = s.NDEL;
+  const int N2 = 2 * Ndim<kN>(s);
+  EvaluateFirstNode<kN>(s, lib, host);
   LoadBoundaryRows(s, u);
   int carried = s.NDIM;
   for (int k = 1; k <= NDEL; ++k) {
+    EvaluateRightNodeAndMidpoint<kN>(s, lib, host, k);
     const StageLayout L(u, k, NDEL);
-    LoadIntervalRows(s, u, L, k, carried);
     s.NROW = carried + s.NDIM;
     s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
+    if (observer == nullptr && IsRegularStage(u, k, NDEL)) {
+      double* const* rows = s.AW.data();
+      IntervalRows<kN>(s, k, [rows, carried](int i) { return rows[carried + i]; });
+      ShiftRightEndToLeft<kN>(s);
+      carried = RegularStage<kN>(s, u, L, k, carried);
+      continue;
+    }
+    double* bj = s.BJ[k];
+    IntervalRows<kN>(s, k, [bj, N2](int i) { return bj + (i - 1) * N2; });
+    ShiftRightEndToLeft<kN>(s);
+    LoadIntervalRows(s, u, L, k, carried);
     assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
     if (observer != nullptr) observer(s, k, context);
     GAUSS(s);
@@ -314,7 +510,7 @@ void EliminateStages(RunState& s, const Unknowns& u, StageObserver observer, voi
 }
 
 // ---------------------------------------------------------------------------
-// Step 4: back substitution, for p = 1 (the correction) or p = 2 (the
+// Step 3: back substitution, for p = 1 (the correction) or p = 2 (the
 // tangent). Node k's unknowns go to CorrectionRow(k) or TangentRow(k), QMOD's
 // part to QmodCorrection or QmodTangent.
 
@@ -354,45 +550,65 @@ void SolveLastBlock(RunState& s, const Unknowns& u, int p) {
   }
 }
 
-// The stored stages, right to left: take out node N5's part and QMOD's part,
-// then node k+1's, then solve the triangle for node k.
-void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
-  const int NDIM = s.NDIM;
+// One stored stage k for pass p: x (node k's row of the solution) holds the
+// stage's side on entry and node k's unknowns on return.
+struct StoredStage {
+  const double* bj;     // pivot rows: node k's triangle, node k+1's block
+  const double* ef;     // pivot rows: node N5's block
+  const double* side1;  // pivot rows: side 1, QMOD's column
+  const double* xk1;    // node k+1's unknowns
+  double* x;            // node k's unknowns
+};
+
+// Takes out node N5's part, QMOD's part (dq, when a node value is current)
+// and node k+1's part, then solves node k's triangle. nk and nk1 are the
+// unknowns of nodes k and k+1; the pivot rows are 2*NDIM places apart in BJ
+// and NDIM places apart in EF.
+inline void SolveStoredStage(const StoredStage& st, int NDIM, int nk, int nk1, int nN5,
+                             const double* xN5, bool node_current, double dq) {
   const int N2 = 2 * NDIM;
+  for (int r = 1; r <= nk; ++r) {
+    const double* n5 = st.ef + (r - 1) * NDIM;
+    double v = st.x[r];
+    for (int c = 1; c <= nN5; ++c) v = v - n5[c] * xN5[c];
+    if (node_current) v = v - st.side1[r] * dq;
+    const double* right = st.bj + (r - 1) * N2 + NDIM;
+    for (int c = 1; c <= nk1; ++c) v = v - right[c] * st.xk1[c];
+    st.x[r] = v;
+  }
+  for (int r = nk; r >= 1; --r) {
+    const double* left = st.bj + (r - 1) * N2;
+    double v = st.x[r];
+    for (int c = r + 1; c <= nk; ++c) v = v - left[c] * st.x[c];
+    st.x[r] = v / left[r];
+  }
+}
+
+// The stored stages, right to left. Stages whose nodes both have NDIM
+// unknowns take the call with constant sizes.
+template <int kN>
+void SolveStoredStages(RunState& s, const Unknowns& u, int p) {
+  const int NDIM = Ndim<kN>(s);
   const int nN5 = u.Count(s.N5);
   const double* xN5 = SolutionRow(s, p, s.N5);
   const double dq = p == 1 ? QmodCorrection(s) : QmodTangent(s);
   for (int k = s.NDEL - 1; k >= 1; --k) {
-    const int nk = u.Count(k);
-    const int nk1 = u.Count(k + 1);
-    const double* bj = s.BJ[k];
-    const double* ef = s.EF[k];
-    const double* side1 = QmodSideRow(s, k);
-    const double* xk1 = SolutionRow(s, p, k + 1);
-    double* x = SolutionRow(s, p, k);
-    for (int r = 1; r <= nk; ++r) {
-      const double* n5 = ef + (r - 1) * NDIM;
-      double v = x[r];
-      for (int c = 1; c <= nN5; ++c) v = v - n5[c] * xN5[c];
-      if (u.node_current) v = v - side1[r] * dq;
-      const double* right = bj + (r - 1) * N2 + NDIM;
-      for (int c = 1; c <= nk1; ++c) v = v - right[c] * xk1[c];
-      x[r] = v;
-    }
-    for (int r = nk; r >= 1; --r) {
-      const double* left = bj + (r - 1) * N2;
-      double v = x[r];
-      for (int c = r + 1; c <= nk; ++c) v = v - left[c] * x[c];
-      x[r] = v / left[r];
+    const StoredStage st{s.BJ[k], s.EF[k], QmodSideRow(s, k), SolutionRow(s, p, k + 1),
+                         SolutionRow(s, p, k)};
+    if (k != u.IIND && k + 1 != u.IIND) {
+      SolveStoredStage(st, NDIM, NDIM, NDIM, nN5, xN5, u.node_current, dq);
+    } else {
+      SolveStoredStage(st, NDIM, u.Count(k), u.Count(k + 1), nN5, xN5, u.node_current, dq);
     }
   }
 }
 
-// Step 4 for pass p; the fixed value's own entry is 0 in the correction and
+// Step 3 for pass p; the fixed value's own entry is 0 in the correction and
 // -1 in the tangent.
+template <int kN>
 void BackSubstitute(RunState& s, const Unknowns& u, int p) {
   SolveLastBlock(s, u, p);
-  SolveStoredStages(s, u, p);
+  SolveStoredStages<kN>(s, u, p);
   if (u.node_current) {
     double* x = SolutionRow(s, p, u.IIND);
     for (int j = s.NDIM; j > u.JIND; --j) x[j] = x[j - 1];
@@ -400,9 +616,10 @@ void BackSubstitute(RunState& s, const Unknowns& u, int p) {
   }
 }
 
-// Step 5: INACC from the correction and the values before it, then the update.
+// Step 4: INACC from the correction and the values before it, then the update.
+template <int kN>
 void ApplyCorrection(RunState& s) {
-  const int NDIM = s.NDIM;
+  const int NDIM = Ndim<kN>(s);
   const int N5 = s.N5;
   double c_max = std::fabs(QmodCorrection(s));
   double v_max = std::fabs(s.QMOD);
@@ -425,6 +642,19 @@ void ApplyCorrection(RunState& s) {
   s.INACC = v_max > 1.0 ? c_max / v_max : c_max;
 }
 
+template <int kN>
+void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
+               StageObserver observer, void* context) {
+  EvaluateBoundary(s, lib, host);                                // step 1
+  AssembleAndEliminate<kN>(s, lib, host, u, observer, context);  // step 2
+  BackSubstitute<kN>(s, u, 1);                                   // step 3: the correction,
+  if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);                 // and at a final pass the tangent
+  // A zero pivot or a model's NaN stops here, before V and QMOD change.
+  CheckFpFlags();
+  ApplyCorrection<kN>(s);  // step 4
+  CheckFpFlags();
+}
+
 }  // namespace
 
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host) {
@@ -441,15 +671,26 @@ void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver 
   u.JIND = u.node_current ? s.JIND : 0;
   s.NRHS = u.node_current ? 3 : 2;
 
-  EvaluateBoundary(s, lib, host);             // step 1
-  AssembleIntervals(s, lib, host);            // step 2
-  EliminateStages(s, u, observer, context);   // step 3
-  BackSubstitute(s, u, 1);                    // step 4: the correction
-  if (s.KPASS == 2) BackSubstitute(s, u, 2);  // and at a final pass the tangent
-  // A zero pivot or a model's NaN stops here, before V and QMOD change.
-  CheckFpFlags();
-  ApplyCorrection(s);  // step 5
-  CheckFpFlags();
+  switch (s.NDIM) {
+    case 1:
+      return PassSteps<1>(s, lib, host, u, observer, context);
+    case 2:
+      return PassSteps<2>(s, lib, host, u, observer, context);
+    case 3:
+      return PassSteps<3>(s, lib, host, u, observer, context);
+    case 4:
+      return PassSteps<4>(s, lib, host, u, observer, context);
+    case 5:
+      return PassSteps<5>(s, lib, host, u, observer, context);
+    case 6:
+      return PassSteps<6>(s, lib, host, u, observer, context);
+    case 7:
+      return PassSteps<7>(s, lib, host, u, observer, context);
+    case 8:
+      return PassSteps<8>(s, lib, host, u, observer, context);
+    default:
+      return PassSteps<0>(s, lib, host, u, observer, context);
+  }
 }
 
 PassOutcome ConvergenceDecision(RunState& s) {

@@ -27,21 +27,24 @@
 namespace bl {
 
 // One Newton pass at the present V and QMOD with the current parameter held
-// fixed, in five steps:
+// fixed, in four steps:
 //  1. the boundary conditions G (BOND, or BONDN from LISTB);
-//  2. assembly: for every interval k the derivative blocks of F_k by node k
-//     and node k+1 (BJ[k]), dF_k/dQMOD and F_k (rows k of the first two RS
-//     blocks), from the right-hand sides at the nodes and midpoints;
-//  3. elimination, stage k = 1..NDEL along the grid with GAUSS, each stage's
-//     pivot rows kept in BJ[k], EF[k] and row k of the RS blocks;
-//  4. back substitution: the correction, and at a final pass the tangent;
-//  5. INACC, then V and QMOD corrected.
+//  2. interval by interval, k = 1..NDEL, left to right:
+//     a. assembly: the derivative blocks of F_k by node k and node k+1,
+//        dF_k/dQMOD and F_k, from the right-hand sides at node k+1 and at the
+//        interval's midpoint (node 1's are evaluated before interval 1);
+//     b. stage k of the elimination, its pivot rows kept in BJ[k], EF[k] and
+//        row k of the RS blocks;
+//  3. back substitution: the correction, and at a final pass the tangent;
+//  4. INACC, then V and QMOD corrected.
 //
 // Reads: D, V, QMOD, NDIM, NDEL, N5, IIND, JIND, KPASS, BON, JAC (and what
 // the model calls read). Calls, in this order: the boundary conditions once
 // (BOND or the numerical form), the right-hand sides at node 1 and then, for
 // every interval, at its right node and its midpoint (2*NDEL+1 evaluations),
-// then GAUSS once per stage.
+// each interval's followed by its stage's elimination. A regular stage (nodes
+// k and k+1 with NDIM unknowns each, k < NDEL) is eliminated by a kernel of
+// the pass with GAUSS's pivot choice and operations; the others by GAUSS.
 //
 // Writes (views of state/run_views.h): V and QMOD corrected
 // (V[i][j] -= CorrectionRow(i)[j], QMOD -= QmodCorrection); CorrectionRow(i)
@@ -50,7 +53,7 @@ namespace bl {
 // correction, divided by the largest of |QMOD|, |V| when that exceeds 1; NRHS.
 // When KPASS = 2 also the tangent: TangentRow(i) and QmodTangent, the
 // negative derivative of the solution with respect to the current parameter
-// (so -1 at the current parameter). G, FE, JE, JB, BJ, EF, AW, QmodSideRow,
+// (so -1 at the current parameter). G, FE, JE, BJ, EF, AW, QmodSideRow,
 // DD, O, R, U, Z and the rest of Q are work space.
 //
 // Floating-point flags are cleared at entry; a division by zero, invalid
@@ -60,7 +63,9 @@ namespace bl {
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host);
 
 // Observer of the elimination: called once per stage k = 1..NDEL with NELIM,
-// NROW, NCOL and AW set, right before GAUSS.
+// NROW, NCOL and AW set, right before GAUSS. An observed pass eliminates
+// every stage with GAUSS (the regular-stage kernel is not used), with the
+// same results to the bit.
 using StageObserver = void (*)(const RunState& s, int k, void* context);
 
 // The same pass, reporting every stage to `observer` (for inspection in tests).

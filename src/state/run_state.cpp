@@ -36,7 +36,6 @@ void VisitRunArrays(std::int64_t NDIM, std::int64_t NPAR, std::int64_t NMAX, std
     vec(v, N1);
   mat(&RunState::FE, N1, 5);
   mat(&RunState::JE, N1, 2 * NDIM + 1);
-  mat(&RunState::JB, N1, 2 * NDIM + 1);
   mat(&RunState::AW, 2 * N1, 3 * N1 + 1);
   for (auto v : {&RunState::BFX, &RunState::BF1, &RunState::BF2}) vec(v, NBIF + 1);
   vec(&RunState::SPar, NPAR + 1);

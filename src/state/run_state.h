@@ -84,7 +84,7 @@ struct RunState {
   FpcMatrix V;     // solution V[i][j]
   FpcMatrix G;     // boundary data (BOND or numerical)
   double DD = 0;   // x at which JACOB is evaluated
-  FpcVector Q;     // JACOB state; Q[2NDIM+1], Q[2NDIM+2] QMOD parts; GAUSS scratch row
+  FpcVector Q;     // several roles in turn, see its views in state/run_views.h
   FpcVector Z;     // argument copy of the numerical derivatives
   FpcVector O;     // f at (DD, Q, QMOD)
   FpcVector R;     // df/dQMOD
@@ -96,20 +96,19 @@ struct RunState {
   FpcVector BF2;   // second ordinates
 
   // --- Newton system storage ---
-  FpcMatrix FE;      // [j][1..4]: f left, f right, R left, R right of the interval
-  FpcMatrix JE;      // U at the left node (cols 1..NDIM) and right node
-  FpcMatrix JB;      // interval residual derivative, left and right blocks
-  FpcMatrix BJ;      // interval rows, then the pivot rows of stage k
-  FpcMatrix EF;      // node-N5 coefficients of stage k's pivot rows
-  FpcMatrix AW;      // working matrix of one elimination stage
-  int NELIM = 0;     // GAUSS: number of pivot columns
-  int NROW = 0;      // GAUSS: rows taking part
-  int NCOL = 0;      // GAUSS: last column taking part
-  FpcMatrix RS;      // three stacked blocks of N5 rows: dF/dQMOD, residual/correction, tangent
+  FpcMatrix FE;   // [j][FeColumn]: f and R at the interval ends (run_views.h)
+  FpcMatrix JE;   // U at the left node (cols 1..NDIM) and right node
+  FpcMatrix BJ;   // interval k's rows (a stage that is not regular), then stage k's pivot rows
+  FpcMatrix EF;   // node-N5 coefficients of stage k's pivot rows
+  FpcMatrix AW;   // working matrix of one elimination stage
+  int NELIM = 0;  // GAUSS: number of pivot columns
+  int NROW = 0;   // GAUSS: rows taking part
+  int NCOL = 0;   // GAUSS: last column taking part
+  FpcMatrix RS;   // three blocks of N5 rows: dF/dQMOD, residual/correction, tangent (run_views.h)
   double INACC = 0;  // inaccuracy of the last Newton pass
 
   // --- Branch history ---
-  FpcMatrix VP;  // rows N5+1..2N5 last accepted point; rows 1..N5 the one before / interpolated
+  FpcMatrix VP;  // two halves: last accepted point, the one before (views in run_views.h)
   FpcMatrix TP;  // tangents, same layout
   double QMODP = 0, DQP = 0;    // QMOD and its tangent at the last accepted point
   double QMODPP = 0, DQPP = 0;  // the same at the point before (also interpolation output)

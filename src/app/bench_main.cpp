@@ -326,9 +326,8 @@ void MeasureStartup(const std::filesystem::path& bin_dir) {
   std::printf("startup/empty: %.2f\n", Median(run_cpu) / Median(empty_cpu));
 }
 
-// A run host that draws both diagrams and adds up the processor time spent
-// drawing (component diagram and multiplicity step).
-class DrawingTimer : public bl::RunHost {
+// A run host that answers every question at once and shows nothing.
+class QuietRunHost : public bl::RunHost {
  public:
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
@@ -339,6 +338,16 @@ class DrawingTimer : public bl::RunHost {
     return std::nullopt;
   }
   void ShowSyntaxReport(const std::string&) override {}
+  void ClearMultiplicityDiagram() override {}
+  void DrawComponentDiagram(const bl::RunState&) override {}
+  void ExtendMultiplicityDiagram(const bl::RunState&) override {}
+  void UpdateRunReadouts(const bl::RunState&) override {}
+};
+
+// A run host that draws both diagrams and adds up the processor time spent
+// drawing (component diagram and multiplicity step).
+class DrawingTimer : public QuietRunHost {
+ public:
   void ClearMultiplicityDiagram() override { images.ClearMultiplicity(); }
   void DrawComponentDiagram(const bl::RunState& s) override {
     const double t0 = CpuSeconds();
@@ -351,7 +360,6 @@ class DrawingTimer : public bl::RunHost {
     images.ExtendMultiplicity(s);
     drawing += CpuSeconds() - t0;
   }
-  void UpdateRunReadouts(const bl::RunState&) override {}
 
   bl::DiagramImages images;
   double drawing = 0;
@@ -425,23 +433,6 @@ extern "C" void CountingBond(std::int32_t NDIM, std::int32_t N2, std::int32_t N5
   g_interval_passes += N5 - 1;
   g_model_bond(NDIM, N2, N5, V, G);
 }
-
-class QuietRunHost : public bl::RunHost {
- public:
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowNotice(const std::string&, bool) override {}
-  bool Confirm(const std::string&) override { return true; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-  void ShowSyntaxReport(const std::string&) override {}
-  void ClearMultiplicityDiagram() override {}
-  void DrawComponentDiagram(const bl::RunState&) override {}
-  void ExtendMultiplicityDiagram(const bl::RunState&) override {}
-  void UpdateRunReadouts(const bl::RunState&) override {}
-};
 
 // Rewrites line `line` (1-based) of a parameter file.
 void SetFileLine(const std::filesystem::path& file, int line, const std::string& text) {

@@ -95,7 +95,11 @@ void PaintMarks(const AxesPlot& p, const Frame& f, QPainter& g) {
     const QPointF at = f.Map(m.x, m.y);
     g.setBrush(Qt::white);
     g.drawEllipse(at, 5, 5);
-    g.drawText(at + QPointF(8, -8), QString::fromStdString(m.label));
+    // The label goes right of its mark, or left of it where it would leave the plot.
+    const QString label = QString::fromStdString(m.label);
+    const double w = QFontMetricsF(g.font()).horizontalAdvance(label);
+    const double x = at.x() + 8 + w > f.area.right() ? at.x() - 8 - w : at.x() + 8;
+    g.drawText(QPointF(x, at.y() - 8), label);
   }
   g.setBrush(Qt::NoBrush);
 }
@@ -126,6 +130,12 @@ void EnsureGuiApplication() {
   static char name[] = "branchline";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program's standard error carries its own lines only: the toolkit's
+  // remarks about the desktop it does not have are dropped.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "error: %s\n", text.toLocal8Bit().constData());
+  });
   static QGuiApplication app(argc, argv);
 }
 

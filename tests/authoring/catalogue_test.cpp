@@ -36,7 +36,8 @@ TEST_F(CatalogueTest, ListSkipsBlankLinesAndKeepsNamesWhole) {
 
 TEST_F(CatalogueTest, MissingListIsReported) {
   EXPECT_FALSE(LoadModelsList(project.path(), host));
-  EXPECT_EQ(host.log, Lines{"error: File not found"});
+  EXPECT_EQ(host.log,
+            Lines{"error: File not found: " + (project.path() / "ModelsList.txt").string()});
 }
 
 TEST_F(CatalogueTest, AppendDropsBlankLinesAndMovesTheNameToTheEnd) {

@@ -356,7 +356,11 @@ TEST(RunErrors, RefusedParameterAndMissingLibrary) {
     ModelRun r("drv_fold", 1, 1, 20, 100);
     fs::remove(r.dir() / "Special.dll");
     EXPECT_EQ(r.Run(), RunEnd::kNotStarted);
-    EXPECT_EQ(r.host.rec.log, (std::vector<std::string>{"clear", "message: Не загружается DLL"}));
+    ASSERT_EQ(r.host.rec.log.size(), 2u);
+    EXPECT_EQ(r.host.rec.log[1].rfind(
+                  "message: Не загружается DLL: " + (r.dir() / "Special.dll").string() + " (", 0),
+              0u)
+        << r.host.rec.log[1];
     EXPECT_FALSE(fs::exists(r.dir() / "fTABL_Sol.rsl"));
   }
 }

@@ -212,7 +212,12 @@ TEST_F(RunnerTest, ErrorsExitWithOne) {
   fs::remove(dir_ / "Special.dll");
   const Result no_lib = RunRunner("fold", tmp_.path());
   EXPECT_EQ(no_lib.status, 1);
-  EXPECT_EQ(no_lib.ErrLines(), (std::vector<std::string>{"message: Не загружается DLL"}));
+  // The library's path and the loader's reason follow the text.
+  const std::string lib = (dir_ / "Special.dll").string();
+  ASSERT_EQ(no_lib.ErrLines().size(), 1u);
+  EXPECT_EQ(no_lib.ErrLines()[0].rfind("message: Не загружается DLL: " + lib + " (", 0), 0u)
+      << no_lib.ErrLines()[0];
+  EXPECT_NE(no_lib.ErrLines()[0].find("No such file"), std::string::npos) << no_lib.ErrLines()[0];
 
   fs::remove(dir_ / "Dimens.ish");
   const Result no_dims = RunRunner("fold", tmp_.path());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,24 @@ TEST(StepLimit, PromptsAfterNendAndAddsTheAnswer) {
   EXPECT_EQ(r.MulRows(), 5);
   EXPECT_TRUE(r.host.Entries("notice: ").empty());
   EXPECT_TRUE(r.host.Entries("message: ").empty());
+}
+
+TEST(StepLimit, AnswersNendCannotTakeAreRefusedAndAskedAgain) {
+  ModelRun r("drv_fold", 1, 1, 20, 100);
+  SetUpFold(r);
+  r.Method(kRowNEND, "3");
+  // Negative, then one past the largest int NEND can reach, then 0: the run ends.
+  const int most = std::numeric_limits<int>::max() - 3;
+  r.host.rec.input_answers = {std::string("-1"), std::to_string(most + 1LL), std::string("0")};
+  ASSERT_EQ(r.Run(), RunEnd::kPlanned);
+  const std::string prompt = "input:    NBIF = 100,   NEND = 3|   Input dNEND: |0";
+  EXPECT_EQ(r.host.Entries("input: "), (std::vector<std::string>{prompt, prompt, prompt}));
+  const std::string range = " is outside its allowed range 0.." + std::to_string(most);
+  EXPECT_EQ(r.host.Entries("message: "),
+            (std::vector<std::string>{"message: dNEND = -1" + range,
+                                      "message: dNEND = " + std::to_string(most + 1LL) + range}));
+  EXPECT_EQ(r.state().NEND, 3);
+  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 4);
 }
 
 TEST(StepLimit, AnAnswerThatIsNotAnIntegerEndsTheRunWithAnError) {

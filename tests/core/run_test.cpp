@@ -361,6 +361,27 @@ TEST(RunErrors, FloatingPointErrorClosesTheTablesWithTheRecordsSoFar) {
   EXPECT_EQ(r.MulRows(), 0);
 }
 
+// The model overflows once QMOD passes -0.8: with its own derivatives and
+// with numerical ones the run ends at the first overflow with its own text,
+// shown once, and no "jacobn, h<hmin, end" box before it.
+TEST(RunErrors, AnOverflowInTheModelIsReportedAsItselfOnce) {
+  for (const char* jac : {"0", "1"}) {
+    SCOPED_TRACE(std::string("JAC = ") + jac);
+    ModelRun r("fp_overflow", 1, 1, 20, 100);
+    SetUpFold(r);
+    r.Method(kRowJAC, jac);
+    EXPECT_EQ(r.Run(), RunEnd::kError);
+    EXPECT_EQ(r.host.Entries("error: "),
+              (std::vector<std::string>{"error: Floating point overflow"}));
+    EXPECT_TRUE(r.host.Entries("message: ").empty());
+    EXPECT_TRUE(r.host.Entries("notice: ").empty());
+    // The points before the overflow are recorded, none after it.
+    const std::vector<double> q = r.Values("fTABL_Sol.rsl", "  QMOD  = ");
+    ASSERT_FALSE(q.empty());
+    for (double v : q) EXPECT_LE(v, -0.8);
+  }
+}
+
 TEST(RunErrors, RefusedParameterAndMissingLibrary) {
   {
     ModelRun r("drv_fold", 1, 1, 20, 100);

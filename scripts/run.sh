@@ -6,15 +6,23 @@
 # The project directory defaults to ~/Branchline. On first use it is created
 # as a copy of the bundled example project (examples/project), so the
 # repository's copy stays clean. Models whose library is missing are
-# compiled with the project's BAT_DCU/compilSpec.bat before the start.
+# compiled with the project's BAT_DCU/compilSpec.bat before the start
+# (scripts/compile_models.sh). Each phase says what it is doing.
 set -e
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 cd "$REPO"
+echo "Checking the packages Branchline needs..."
 sh scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
+if [ -x build/branchline ]; then
+  echo "Bringing the workbench up to date..."
+else
+  echo "Building the workbench (first time: a few minutes)..."
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the workbench (it starts no other program of ours).
-cmake --build build -j"$JOBS" --target branchline >/dev/null
+# Only the workbench (it starts no other program of ours); the build's own
+# progress is shown.
+cmake --build build -j"$JOBS" --target branchline
 
 PROJECT=${1:-"$HOME/Branchline"}
 if [ ! -e "$PROJECT" ]; then
@@ -29,24 +37,9 @@ mkdir -p "$PROJECT/BAT_DCU"
 cp "$REPO"/help/*.html "$PROJECT/" 2>/dev/null || true
 
 # Compile the listed models that have a source but no library yet.
-if [ -f "$PROJECT/ModelsList.txt" ]; then
-  tr -d '\r' < "$PROJECT/ModelsList.txt" | while IFS= read -r model; do
-    [ -n "$model" ] || continue
-    dir="$PROJECT/$model"
-    if [ -f "$dir/Special.dpr" ] && [ ! -f "$dir/Special.dll" ]; then
-      work=$(mktemp -d)
-      cp "$PROJECT/BAT_DCU/compilSpec.bat" "$dir/Special.dpr" "$work/"
-      if (cd "$work" && sh compilSpec.bat >/dev/null 2>&1); then
-        cp "$work/Special.dll" "$dir/Special.dll"
-        echo "Compiled the model $model."
-      else
-        echo "The model $model did not compile; see the report when you compile it in the workbench."
-      fi
-      rm -rf "$work"
-    fi
-  done
-fi
+sh "$REPO/scripts/compile_models.sh" "$PROJECT"
 
 echo "Branchline project directory: $PROJECT"
 cd "$PROJECT"
+echo "Starting the workbench..."
 exec "$REPO/build/branchline"

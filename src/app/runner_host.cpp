@@ -22,6 +22,13 @@ bool RunnerHost::Confirm(const std::string& question) {
 
 std::optional<std::string> RunnerHost::InputBox(const std::string& caption,
                                                 const std::string& prompt, const std::string&) {
+  // The same box asked again means the fixed answer was refused: repeating
+  // it would ask forever, so the box is cancelled instead.
+  if (caption + prompt == last_input_) {
+    Line("input", caption + " |" + prompt + "(cancelled)");
+    return std::nullopt;
+  }
+  last_input_ = caption + prompt;
   Line("input", caption + " |" + prompt + extend_answer_);
   return extend_answer_;
 }

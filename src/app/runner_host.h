@@ -46,6 +46,7 @@ class RunnerHost : public RunHost {
 
   std::FILE* err_;
   std::string extend_answer_;
+  std::string last_input_;  // caption and prompt of the last input box
   DiagramPictures* images_;
   bool progress_;
   std::vector<SpecialMark> marks_;

@@ -120,6 +120,8 @@ bool DeleteDirTree(const fs::path& dir, Host& host) {
   const fs::file_status top = fs::symlink_status(dir, ec);
   if (fs::is_symlink(top)) return fs::remove(dir, ec) && !ec;
   if (!fs::is_directory(top)) return false;
+  // Only a directory of the tree itself is opened for removing its entries
+  // (a directory cannot be hard-linked from elsewhere).
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
 
   std::vector<fs::path> entries;
@@ -132,8 +134,9 @@ bool DeleteDirTree(const fs::path& dir, Host& host) {
       DeleteDirTree(path, host);
       continue;
     }
-    if (!fs::is_symlink(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none)
-      fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+    // A file is removed as it is: removing needs write permission on its
+    // directory, not on the file, and a file hard-linked from outside the
+    // project keeps its mode there.
     if (!fs::remove(path, ec) || ec) host.ShowMessage(msg::CouldNotDelete(path.string()));
   }
   return fs::remove(dir, ec) && !ec;

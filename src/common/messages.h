@@ -22,6 +22,11 @@ inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kInvalidNumericInput = "Invalid numeric input";
 inline std::string IoError(int code) { return "I/O error " + std::to_string(code); }
+// A file error text followed by the file it is about, e.g.
+// "File not found: /path/Meth_Param.ish". Without a path the text stays as it is.
+inline std::string AboutFile(const std::string& text, const std::string& path) {
+  return path.empty() ? text : text + ": " + path;
+}
 inline std::string InitialTableNotAGrid(const std::string& path, int node, const std::string& x,
                                         const std::string& x_before) {
   return path + ": node " + std::to_string(node) + " at x = " + x + " does not lie beyond node " +
@@ -40,6 +45,11 @@ inline constexpr const char* kFpOverflow = "Floating point overflow";
 // Model loading.
 inline constexpr const char* kChooseModel = "Choose model from list (bookmark 'Equations')";
 inline constexpr const char* kDllNotLoaded = "Не загружается DLL";
+// The library that did not load and the loader's reason, e.g.
+// "Не загружается DLL: /m/Special.dll (cannot open shared object file: ...)".
+inline std::string DllNotLoaded(const std::string& path, const std::string& reason) {
+  return std::string(kDllNotLoaded) + ": " + path + (reason.empty() ? "" : " (" + reason + ")");
+}
 inline constexpr const char* kRenamNotFound = "Не найдена Renam";
 inline constexpr const char* kBondNotFound = "Не найдена Bond";
 inline constexpr const char* kListbNotFound = "Не найдена ListB";

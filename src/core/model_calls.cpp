@@ -1,21 +1,29 @@
 #include "core/model_calls.h"
 
+#include "common/fp_check.h"
 #include "core/numerical_derivatives.h"
 #include "state/run_views.h"
 
 namespace bl {
 
+// Every group of model calls is checked on both sides: a flag raised by the
+// kernel work since the last check, or by the model itself, ends the run with
+// that error's own text before an infinity or NaN is passed on.
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host) {
+  CheckFpFlags();
   if (s.JAC == 0) {
     lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
+    CheckFpFlags();
   } else {
     JACOBN(s, lib, host);
   }
 }
 
 void EvaluateBoundary(RunState& s, const ModelLibrary& lib, Host& host) {
+  CheckFpFlags();
   if (s.BON == 0) {
     lib.BOND(s.NDIM, 2 * s.NDIM, s.N5, s.V.data(), s.G.ref());
+    CheckFpFlags();
   } else {
     BONDN(s, lib, host);
   }

@@ -12,13 +12,15 @@ namespace bl {
 // Right-hand sides at one point. The caller sets s.DD and RhsPoint(s)[1..NDIM].
 // JAC = 0: lib.JACOB(NDIM, DD, QMOD, Q, O, R, U) fills O, R and U (column
 // NDIM+1 of U is df/dx). JAC != 0: JACOBN fills them from LISTJ (column NDIM+1
-// of U is 0, and Q[NDIM+1] receives QMOD). Floating-point flags are the
-// caller's to check.
+// of U is 0, and Q[NDIM+1] receives QMOD). The floating-point flags are tested
+// before the model is called and after every model call: a raised flag throws
+// its error (the kernel's since the last test, or the model's).
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host);
 
 // Boundary conditions on the present grid and solution: BON = 0 calls
 // lib.BOND(NDIM, 2*NDIM, N5, V, G); BON != 0 runs BONDN (from LISTB). Either
-// way G[1..NDIM][1..2*NDIM+2] holds the linearised conditions afterwards.
+// way G[1..NDIM][1..2*NDIM+2] holds the linearised conditions afterwards. The
+// floating-point flags are tested as for EvaluateRhs.
 void EvaluateBoundary(RunState& s, const ModelLibrary& lib, Host& host);
 
 }  // namespace bl

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/fp_check.h"
 #include "common/messages.h"
 #include "state/run_views.h"
 
@@ -55,10 +56,14 @@ void BONDN(RunState& s, const ModelLibrary& lib, Host& host) {
     for (int k = 1; k <= n; ++k) s.Z[k] = base[k];
     double GG = 0;
     lib.LISTB(i, s.Z.data(), &GG);
+    CheckFpFlags();
     s.G[i][n + 1] = GG;
+    // A flag the model raises ends the run with its error at once, instead of
+    // an infinity or NaN halving h down to HMIN.
     auto F = [&]() {
       double value = 0;
       lib.LISTB(i, s.Z.data(), &value);
+      CheckFpFlags();
       return value;
     };
     for (int k = 1; k <= n; ++k) {
@@ -80,10 +85,12 @@ void JACOBN(RunState& s, const ModelLibrary& lib, Host& host) {
     s.Z[N1] = s.QMOD;
     double FF = 0;
     lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &FF);
+    CheckFpFlags();
     s.O[i] = FF;
     auto F = [&]() {
       double value = 0;
       lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &value);
+      CheckFpFlags();
       return value;
     };
     for (int k = 1; k <= N1; ++k) {

@@ -7,7 +7,9 @@
 //          if |B - A| < EXD the entry is B + (B - A)/3;
 //          else A = B, h = 0.5*h, and go on only while h > HMIN.
 // Every F is one call of the model's LISTB / LISTJ with the argument vector Z.
-// Nothing is allocated; floating-point flags are the caller's to check.
+// Nothing is allocated. The floating-point flags are tested after every model
+// call: a raised flag throws its error (the model's, or one left by the work
+// before) at once, so an overflow in the model never turns into HMIN boxes.
 #pragma once
 
 #include "common/host.h"

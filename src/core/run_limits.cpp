@@ -1,5 +1,6 @@
 #include "core/run_limits.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,15 +15,33 @@ bool NendExceedsNbif(const RunState& s) { return s.NBIF < s.NEND; }
 
 bool BifcIndexFits(const RunState& s) { return s.ISTEP + 1 <= s.NBIF; }
 
+namespace {
+
+// Asks for dNEND until the answer is one NEND can take: 0 (the run ends) up to
+// the largest value that keeps NEND an int. Other numbers are refused with the
+// allowed range and asked again.
+int AskStepLimitIncrease(const RunState& s, Host& host) {
+  const int most = std::numeric_limits<int>::max() - s.NEND;
+  for (;;) {
+    const std::optional<std::string> answer =
+        host.InputBox(msg::StepLimitCaption(s.NBIF, s.NEND), msg::kStepLimitPrompt, "0");
+    const std::string text = answer.value_or("0");
+    const int dnend = StrToInt(text);
+    if (dnend >= 0 && dnend <= most) return dnend;
+    host.ShowMessage(
+        msg::OutsideAllowedRange("dNEND", std::to_string(dnend), "0.." + std::to_string(most)));
+  }
+}
+
+}  // namespace
+
 StepLimit CheckStepLimit(RunState& s, Host& host) {
   if (s.ISTEP <= s.NEND) return StepLimit::kGoOn;
   if (s.NBIF < s.NEND) {
     host.ShowMessage(msg::kNendNbif);
     return StepLimit::kEnd;
   }
-  const std::optional<std::string> answer =
-      host.InputBox(msg::StepLimitCaption(s.NBIF, s.NEND), msg::kStepLimitPrompt, "0");
-  const int dnend = StrToInt(answer.value_or("0"));
+  const int dnend = AskStepLimitIncrease(s, host);
   if (dnend == 0) return StepLimit::kEnd;
   s.NEND = s.NEND + dnend;
   return StepLimit::kGoOn;

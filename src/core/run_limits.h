@@ -19,8 +19,10 @@ enum class StepLimit { kGoOn, kEnd };
 // Tested after every recorded point, with ISTEP already increased. Nothing
 // while ISTEP <= NEND. Otherwise, when NBIF < NEND: the message "NEND > NBIF"
 // and the run ends. Otherwise the input box "   NBIF = .., NEND = .." asks for
-// dNEND (default and cancel: "0"); 0 ends the run without a message, any
-// other value is added to NEND. An answer that is not an integer throws the
+// dNEND (default and cancel: "0"); 0 ends the run without a message, a
+// positive value is added to NEND. A negative answer, or one that would carry
+// NEND past the largest int, is refused with a message giving the allowed
+// range and asked again. An answer that is not an integer throws the
 // conversion error.
 StepLimit CheckStepLimit(RunState& s, Host& host);
 

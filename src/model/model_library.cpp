@@ -41,7 +41,10 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
   const std::string path = (std::filesystem::path(model_dir) / "Special.dll").string();
   handle_ = dynlib::Load(path, &st.detail);
   if (!handle_) {
-    st.message = msg::kDllNotLoaded;
+    // The loader's reason usually starts with the path; it is said once.
+    std::string reason = st.detail;
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    st.message = msg::DllNotLoaded(path, reason);
     return st;
   }
   struct Entry {

@@ -36,9 +36,13 @@ std::string FileErrorText(int err, bool for_write) {
   }
 }
 
+std::string FileErrorText(int err, bool for_write, const std::string& path) {
+  return msg::AboutFile(FileErrorText(err, for_write), path);
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw Error(FileErrorText(errno, false));
+  if (!f) throw Error(FileErrorText(errno, false, path));
   std::string data;
   char buf[65536];
   std::size_t n;
@@ -47,11 +51,11 @@ std::string ReadFileBytes(const std::string& path) {
   const int err = errno;
   std::fclose(f);
   // Reading a directory fails here rather than at open.
-  if (bad) throw Error(FileErrorText(err == 0 ? EIO : err, false));
+  if (bad) throw Error(FileErrorText(err == 0 ? EIO : err, false, path));
   return data;
 }
 
-TextReader::TextReader(const std::string& path) : text_(ReadFileBytes(path)) {}
+TextReader::TextReader(const std::string& path) : path_(path), text_(ReadFileBytes(path)) {}
 
 TextReader TextReader::FromText(std::string text) {
   TextReader r;
@@ -70,7 +74,7 @@ int TextReader::ReadInteger() {
   const std::string tok = NextToken();
   if (tok.empty()) return 0;
   int v = 0;
-  if (!ParseInt(tok, v)) throw Error(msg::kInvalidNumericInput);
+  if (!ParseInt(tok, v)) throw Error(msg::AboutFile(msg::kInvalidNumericInput, path_));
   return v;
 }
 
@@ -78,7 +82,7 @@ double TextReader::ReadReal() {
   const std::string tok = NextToken();
   if (tok.empty()) return 0;
   double v = 0;
-  if (!ParseReal(tok, v)) throw Error(msg::kInvalidNumericInput);
+  if (!ParseReal(tok, v)) throw Error(msg::AboutFile(msg::kInvalidNumericInput, path_));
   return v;
 }
 
@@ -111,7 +115,7 @@ std::vector<std::string> ReadLines(const std::string& path, TextEncoding* found)
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines, TextEncoding enc) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw Error(FileErrorText(errno, true));
+  if (!f) throw Error(FileErrorText(errno, true, path));
   bool ok = true;
   for (const std::string& line : lines) {
     const std::string out = enc == TextEncoding::kCp1251 ? Utf8ToCp1251(line) : line;
@@ -126,7 +130,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines, 
     ok = false;
     err = errno;
   }
-  if (!ok) throw Error(FileErrorText(err == 0 ? EIO : err, true));
+  if (!ok) throw Error(FileErrorText(err == 0 ? EIO : err, true, path));
 }
 
 bool IsValidUtf8(const std::string& s) {

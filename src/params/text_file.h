@@ -16,6 +16,8 @@ enum class TextEncoding { kUtf8, kCp1251 };
 // The file error text for an errno value ("File not found", "File access
 // denied", ..., "I/O error N"); for_write selects the texts of creating a file.
 std::string FileErrorText(int err, bool for_write);
+// The same text followed by the file it is about: "File not found: PATH".
+std::string FileErrorText(int err, bool for_write, const std::string& path);
 
 // Reads a whole file. Throws Error with the file error text when it cannot be opened.
 std::string ReadFileBytes(const std::string& path);
@@ -23,7 +25,7 @@ std::string ReadFileBytes(const std::string& path);
 // Sequential reader over one text file with Pascal Read semantics.
 class TextReader {
  public:
-  // Opens and reads the file; throws Error("File not found", ...) on failure.
+  // Opens and reads the file; throws Error("File not found: PATH", ...) on failure.
   explicit TextReader(const std::string& path);
   // Reader over text already in memory (tests, fTABL.rsl, ...).
   static TextReader FromText(std::string text);
@@ -31,7 +33,7 @@ class TextReader {
   // Skips every character with code <= 32 across line ends; at the end of
   // the file gives 0 without an error. Otherwise converts the characters up to
   // the next one with code <= 32; a token that does not convert throws
-  // Error("Invalid numeric input").
+  // Error("Invalid numeric input: PATH") (no path for a reader over text).
   int ReadInteger();
   double ReadReal();
   // Discards characters up to and including the next line end (LF or CR LF)
@@ -42,6 +44,7 @@ class TextReader {
  private:
   TextReader() = default;
   std::string NextToken();  // empty at end of file
+  std::string path_;
   std::string text_;
   std::size_t pos_ = 0;
 };

@@ -52,8 +52,9 @@ void CsvTables::Open(const std::string& model_dir, int NDIM) {
   try {
     for (int f = 0; f < kFileCount; ++f) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kCsvFileNames[f];
-      files_[f] = std::fopen(path.string().c_str(), "wb");
-      if (!files_[f]) throw Error(FileErrorText(errno, true));
+      paths_[f] = path.string();
+      files_[f] = std::fopen(paths_[f].c_str(), "wb");
+      if (!files_[f]) throw Error(FileErrorText(errno, true, paths_[f]));
       Write(static_cast<File>(f), heads[f]);
     }
   } catch (...) {
@@ -67,7 +68,7 @@ void CsvTables::Write(File f, const std::string& text) {
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), files_[f]) != text.size() ||
       std::fflush(files_[f]) != 0)
-    throw Error(FileErrorText(errno == 0 ? EIO : errno, true));
+    throw Error(FileErrorText(errno == 0 ? EIO : errno, true, paths_[f]));
 }
 
 void CsvTables::WriteSolution(const RunState& s) {
@@ -110,12 +111,17 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
 
 void CsvTables::Close() {
   int first_err = 0;
-  for (std::FILE*& f : files_) {
+  std::string first_path;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    std::FILE*& f = files_[k];
     if (!f) continue;
-    if (std::fclose(f) != 0 && first_err == 0) first_err = errno == 0 ? EIO : errno;
+    if (std::fclose(f) != 0 && first_err == 0) {
+      first_err = errno == 0 ? EIO : errno;
+      first_path = paths_[k];
+    }
     f = nullptr;
   }
-  if (first_err != 0) throw Error(FileErrorText(first_err, true));
+  if (first_err != 0) throw Error(FileErrorText(first_err, true, first_path));
 }
 
 void CsvTables::CloseQuietly() {

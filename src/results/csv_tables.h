@@ -65,6 +65,7 @@ class CsvTables {
   void Write(File f, const std::string& text);
 
   std::array<std::FILE*, kFileCount> files_{};
+  std::array<std::string, kFileCount> paths_{};  // for the error texts
   std::string pending_branch_;  // the branch row's first part, until FinishBranchRow
 };
 

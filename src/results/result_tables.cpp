@@ -92,8 +92,9 @@ void ResultTables::Open(const std::string& model_name, const std::string& model_
   try {
     for (int t = 0; t < kTableCount; ++t) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kResultTableNames[t];
-      files_[t] = std::fopen(path.string().c_str(), "wb");
-      if (!files_[t]) throw Error(FileErrorText(errno, true));
+      paths_[t] = path.string();
+      files_[t] = std::fopen(paths_[t].c_str(), "wb");
+      if (!files_[t]) throw Error(FileErrorText(errno, true, paths_[t]));
       Lines h;
       h << " --- " + date + " --- " + time + " --- "
         << ""
@@ -126,9 +127,14 @@ void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
 
 void ResultTables::Close() {
   int first_err = 0;
-  for (std::FILE*& f : files_) {
+  std::string first_path;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    std::FILE*& f = files_[k];
     if (!f) continue;
-    if (std::fclose(f) != 0 && first_err == 0) first_err = errno == 0 ? EIO : errno;
+    if (std::fclose(f) != 0 && first_err == 0) {
+      first_err = errno == 0 ? EIO : errno;
+      first_path = paths_[k];
+    }
     f = nullptr;
   }
   try {
@@ -136,7 +142,7 @@ void ResultTables::Close() {
   } catch (const Error&) {
     if (first_err == 0) throw;
   }
-  if (first_err != 0) throw Error(FileErrorText(first_err, true));
+  if (first_err != 0) throw Error(FileErrorText(first_err, true, first_path));
 }
 
 void ResultTables::Write(Table t, const std::string& text) {
@@ -145,7 +151,7 @@ void ResultTables::Write(Table t, const std::string& text) {
   if (!f) throw Error(msg::IoError(kFileNotOpen));
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
-    throw Error(FileErrorText(errno == 0 ? EIO : errno, true));
+    throw Error(FileErrorText(errno == 0 ? EIO : errno, true, paths_[t]));
 }
 
 void ResultTables::WriteSolutionRecord(const RunState& s) {

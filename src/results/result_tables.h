@@ -78,6 +78,7 @@ class ResultTables {
                      int d_digits, bool closing);
 
   std::array<std::FILE*, kTableCount> files_{};
+  std::array<std::string, kTableCount> paths_{};  // for the error texts
   CsvTables csv_;
 };
 

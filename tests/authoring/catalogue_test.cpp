@@ -36,7 +36,8 @@ TEST_F(CatalogueTest, ListSkipsBlankLinesAndKeepsNamesWhole) {
 
 TEST_F(CatalogueTest, MissingListIsReported) {
   EXPECT_FALSE(LoadModelsList(project.path(), host));
-  EXPECT_EQ(host.log, Lines{"error: File not found"});
+  EXPECT_EQ(host.log,
+            Lines{"error: File not found: " + (project.path() / "ModelsList.txt").string()});
 }
 
 TEST_F(CatalogueTest, AppendDropsBlankLinesAndMovesTheNameToTheEnd) {
@@ -137,6 +138,12 @@ TEST_F(CatalogueTest, DeleteRemovesTheTreeAndEveryCatalogueLine) {
   fs::create_directory(project.path() / "Outside");
   WriteFile(project.path() / "Outside" / "precious.txt", "p");
   fs::create_directory_symlink(project.path() / "Outside", dir / "link");
+  // A read-only file outside, hard-linked into the model directory: it loses
+  // one name and nothing else.
+  WriteFile(project.path() / "Outside" / "shared.ish", "s");
+  fs::permissions(project.path() / "Outside" / "shared.ish", fs::perms::owner_read,
+                  fs::perm_options::replace);
+  fs::create_hard_link(project.path() / "Outside" / "shared.ish", dir / "sub" / "shared.ish");
 
   WriteList("Gone\r\n\r\nStays\r\nGone\r\n");
   m.ModelName = "Gone";
@@ -147,6 +154,9 @@ TEST_F(CatalogueTest, DeleteRemovesTheTreeAndEveryCatalogueLine) {
                              "message: Directory  \"Gone\"  is deleted"}));
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir)));
   EXPECT_EQ(ReadFile(project.path() / "Outside" / "precious.txt"), "p");
+  EXPECT_EQ(fs::status(project.path() / "Outside" / "shared.ish").permissions(),
+            fs::perms::owner_read);
+  EXPECT_EQ(fs::hard_link_count(project.path() / "Outside" / "shared.ish"), 1u);
   EXPECT_EQ(List(), "\r\nStays\r\n");
   EXPECT_EQ(ReadFile(project.path() / "ModelsList_temp.txt"), "\r\nStays\r\n");
   EXPECT_EQ(*list, Lines{"Stays"});

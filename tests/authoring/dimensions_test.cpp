@@ -53,7 +53,7 @@ TEST(LoadDimensions, MissingFileOnlyReports) {
   const fs::path path = dir.path() / "Dimens.ish";
   EXPECT_FALSE(LoadDimensions(path, host));
   EXPECT_EQ(host.log, Lines{"message: File  \"" + path.string() + "\"  does not exist"});
-  EXPECT_EQ(test::ErrorText([&] { ReadDimensionsFile(path); }), "File not found");
+  EXPECT_EQ(test::ErrorText([&] { ReadDimensionsFile(path); }), "File not found: " + path.string());
 }
 
 // Every dimension is checked, naming it, its value, its range and the file,
@@ -81,7 +81,7 @@ TEST(LoadDimensions, RefusesBadValuesNamingThem) {
     RecordingHost host;
     const std::string error = test::ErrorText([&] { LoadDimensions(path, host); });
     if (c.error == "Invalid numeric input")
-      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(error, c.error + ": " + path.string());
     else
       EXPECT_EQ(error, c.error + " in " + path.string());
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,24 @@ TEST(StepLimit, PromptsAfterNendAndAddsTheAnswer) {
   EXPECT_TRUE(r.host.Entries("message: ").empty());
 }
 
+TEST(StepLimit, AnswersNendCannotTakeAreRefusedAndAskedAgain) {
+  ModelRun r("drv_fold", 1, 1, 20, 100);
+  SetUpFold(r);
+  r.Method(kRowNEND, "3");
+  // Negative, then one past the largest int NEND can reach, then 0: the run ends.
+  const int most = std::numeric_limits<int>::max() - 3;
+  r.host.rec.input_answers = {std::string("-1"), std::to_string(most + 1LL), std::string("0")};
+  ASSERT_EQ(r.Run(), RunEnd::kPlanned);
+  const std::string prompt = "input:    NBIF = 100,   NEND = 3|   Input dNEND: |0";
+  EXPECT_EQ(r.host.Entries("input: "), (std::vector<std::string>{prompt, prompt, prompt}));
+  const std::string range = " is outside its allowed range 0.." + std::to_string(most);
+  EXPECT_EQ(r.host.Entries("message: "),
+            (std::vector<std::string>{"message: dNEND = -1" + range,
+                                      "message: dNEND = " + std::to_string(most + 1LL) + range}));
+  EXPECT_EQ(r.state().NEND, 3);
+  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 4);
+}
+
 TEST(StepLimit, AnAnswerThatIsNotAnIntegerEndsTheRunWithAnError) {
   ModelRun r("drv_fold", 1, 1, 20, 100);
   SetUpFold(r);
@@ -342,6 +361,27 @@ TEST(RunErrors, FloatingPointErrorClosesTheTablesWithTheRecordsSoFar) {
   EXPECT_EQ(r.MulRows(), 0);
 }
 
+// The model overflows once QMOD passes -0.8: with its own derivatives and
+// with numerical ones the run ends at the first overflow with its own text,
+// shown once, and no "jacobn, h<hmin, end" box before it.
+TEST(RunErrors, AnOverflowInTheModelIsReportedAsItselfOnce) {
+  for (const char* jac : {"0", "1"}) {
+    SCOPED_TRACE(std::string("JAC = ") + jac);
+    ModelRun r("fp_overflow", 1, 1, 20, 100);
+    SetUpFold(r);
+    r.Method(kRowJAC, jac);
+    EXPECT_EQ(r.Run(), RunEnd::kError);
+    EXPECT_EQ(r.host.Entries("error: "),
+              (std::vector<std::string>{"error: Floating point overflow"}));
+    EXPECT_TRUE(r.host.Entries("message: ").empty());
+    EXPECT_TRUE(r.host.Entries("notice: ").empty());
+    // The points before the overflow are recorded, none after it.
+    const std::vector<double> q = r.Values("fTABL_Sol.rsl", "  QMOD  = ");
+    ASSERT_FALSE(q.empty());
+    for (double v : q) EXPECT_LE(v, -0.8);
+  }
+}
+
 TEST(RunErrors, RefusedParameterAndMissingLibrary) {
   {
     ModelRun r("drv_fold", 1, 1, 20, 100);
@@ -356,7 +396,11 @@ TEST(RunErrors, RefusedParameterAndMissingLibrary) {
     ModelRun r("drv_fold", 1, 1, 20, 100);
     fs::remove(r.dir() / "Special.dll");
     EXPECT_EQ(r.Run(), RunEnd::kNotStarted);
-    EXPECT_EQ(r.host.rec.log, (std::vector<std::string>{"clear", "message: Не загружается DLL"}));
+    ASSERT_EQ(r.host.rec.log.size(), 2u);
+    EXPECT_EQ(r.host.rec.log[1].rfind(
+                  "message: Не загружается DLL: " + (r.dir() / "Special.dll").string() + " (", 0),
+              0u)
+        << r.host.rec.log[1];
     EXPECT_FALSE(fs::exists(r.dir() / "fTABL_Sol.rsl"));
   }
 }

@@ -147,14 +147,24 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
                 " LISTJ name 'listj', BIFC name 'bifc', INAPP name 'inapp', ADFUN name 'adfun';")));
   EXPECT_FALSE(LoadModelLibrary(lib, "lower", (dir.path() / "lower").string(), host));
 
-  const std::vector<std::string> expected = {
-      std::string("message: ") + msg::kChooseModel,
-      std::string("message: ") + msg::kDllNotLoaded,
-      std::string("message: ") + msg::kDllNotLoaded,
-      std::string("message: ") + msg::kInappNotFound,
-      std::string("message: ") + msg::kRenamNotFound,
-  };
-  EXPECT_EQ(host.log, expected);
+  // A library that does not load is named, with the loader's reason after it
+  // (without the path a second time).
+  const std::string absent = (dir.path() / "absent" / "Special.dll").string();
+  const std::string junk = (dir.path() / "junk" / "Special.dll").string();
+  ASSERT_EQ(host.log.size(), 5u);
+  EXPECT_EQ(host.log[0], std::string("message: ") + msg::kChooseModel);
+  EXPECT_EQ(
+      host.log[1].rfind(std::string("message: ") + msg::kDllNotLoaded + ": " + absent + " (", 0),
+      0u)
+      << host.log[1];
+  EXPECT_NE(host.log[1].find("No such file"), std::string::npos) << host.log[1];
+  EXPECT_EQ(host.log[1].find(absent), host.log[1].rfind(absent)) << host.log[1];
+  EXPECT_EQ(
+      host.log[2].rfind(std::string("message: ") + msg::kDllNotLoaded + ": " + junk + " (", 0), 0u)
+      << host.log[2];
+  EXPECT_EQ(host.log[2].back(), ')') << host.log[2];
+  EXPECT_EQ(host.log[3], std::string("message: ") + msg::kInappNotFound);
+  EXPECT_EQ(host.log[4], std::string("message: ") + msg::kRenamNotFound);
 }
 
 TEST(ModelLoading, RepeatedRunsAndARecompiledLibrary) {

@@ -171,7 +171,7 @@ TEST(GraphFields, ReadingUnusualFiles) {
     test::WriteFile(file, FileText(lines));
     GraphFields f = Marked();
     EXPECT_EQ(ErrorText([&] { ReadGraphParams(f, file.string()); }),
-              c.error ? c.error : "(no error)")
+              c.error ? c.error + (": " + file.string()) : "(no error)")
         << c.what;
     for (const auto& [line, text] : c.fields)
       EXPECT_EQ(f.line[line], text) << c.what << ": " << line;
@@ -190,7 +190,7 @@ TEST(GraphFields, AShortFileReadsTheMissingValuesAsZero) {
   EXPECT_EQ(f.line[29], "0.00000E+00");
 
   EXPECT_EQ(ErrorText([&] { ReadGraphParams(f, (dir.path() / "none").string()); }),
-            "File not found");
+            "File not found: " + (dir.path() / "none").string());
   EXPECT_EQ(f.line[1], "-1.00000E+00");
 }
 

@@ -202,7 +202,7 @@ TEST(MethodGrid, ReadingUnusualFiles) {
     test::WriteFile(file, c.file);
     StringGrid g = MarkedGrid();
     const std::string err = ErrorText([&] { ReadMethodParams(g, file.string()); });
-    EXPECT_EQ(err, c.error ? c.error : "(no error)") << c.what;
+    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) : "(no error)") << c.what;
     for (auto [row, text] : c.cells) EXPECT_EQ(g.Cell(1, row), text) << c.what << ", row " << row;
   }
 }
@@ -212,10 +212,10 @@ TEST(MethodGrid, MissingFileChangesNothing) {
   StringGrid g = MarkedGrid();
   const StringGrid before = g;
   EXPECT_EQ(ErrorText([&] { ReadMethodParams(g, (dir.path() / "none.ish").string()); }),
-            "File not found");
+            "File not found: " + (dir.path() / "none.ish").string());
   EXPECT_EQ(Values(g), Values(before));
   // "Dflt" is compared exactly: another spelling is a file name.
-  EXPECT_EQ(ErrorText([&] { ReadMethodParams(g, "dflt"); }), "File not found");
+  EXPECT_EQ(ErrorText([&] { ReadMethodParams(g, "dflt"); }), "File not found: dflt");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(ModelGrid, ReadingUnusualFiles) {
     SetupModelGrid(g, 3, {});
     for (int r = 1; r <= 3; ++r) g.Cell(1, r) = "old";
     const std::string err = ErrorText([&] { ReadModelParams(g, 3, file.string()); });
-    EXPECT_EQ(err, c.error ? c.error : "(no error)") << c.what;
+    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) : "(no error)") << c.what;
     EXPECT_EQ(Values(g), c.values) << c.what;
   }
 }

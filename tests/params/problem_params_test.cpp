@@ -115,7 +115,8 @@ TEST(ProblemGrid, ABadTokenStopsTheReadAtItsCell) {
   SetupProblemGrid(g, 1);
   for (int c = 1; c <= 5; ++c)
     for (int r = 2; r <= 3; ++r) g.Cell(c, r) = "old";
-  EXPECT_EQ(ErrorText([&] { ReadProblemParams(g, 1, file.string()); }), "Invalid numeric input");
+  EXPECT_EQ(ErrorText([&] { ReadProblemParams(g, 1, file.string()); }),
+            "Invalid numeric input: " + file.string());
   EXPECT_EQ(g.Cell(1, 2), "1.00000E+00");
   EXPECT_EQ(g.Cell(1, 3), "2.00000E+00");
   EXPECT_EQ(g.Cell(2, 2), "3.00000E+00");
@@ -123,7 +124,7 @@ TEST(ProblemGrid, ABadTokenStopsTheReadAtItsCell) {
   EXPECT_EQ(g.Cell(5, 2), "old");
 
   EXPECT_EQ(ErrorText([&] { ReadProblemParams(g, 1, (dir.path() / "no").string()); }),
-            "File not found");
+            "File not found: " + (dir.path() / "no").string());
   EXPECT_EQ(g.Cell(2, 3), "old");
 }
 

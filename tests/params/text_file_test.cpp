@@ -72,14 +72,25 @@ TEST(TextFiles, ErrorTexts) {
     TextReader r((dir.path() / "missing.ish").string());
     ADD_FAILURE();
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), msg::kFileNotFound);
+    // The system's text, then the file it is about.
+    EXPECT_EQ(std::string(e.what()),
+              std::string(msg::kFileNotFound) + ": " + (dir.path() / "missing.ish").string());
   }
   try {
     WriteLines((dir.path() / "no" / "dir.rsl").string(), {"x"});
     ADD_FAILURE();
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), msg::kInvalidFilename);
+    EXPECT_EQ(std::string(e.what()),
+              std::string(msg::kInvalidFilename) + ": " + (dir.path() / "no" / "dir.rsl").string());
   }
+  // A bad number names its file; a reader over text has no file to name.
+  test::WriteFile(dir.path() / "bad.ish", "1 x");
+  TextReader bad((dir.path() / "bad.ish").string());
+  EXPECT_EQ(bad.ReadInteger(), 1);
+  EXPECT_EQ(test::ErrorText([&] { bad.ReadInteger(); }),
+            std::string(msg::kInvalidNumericInput) + ": " + (dir.path() / "bad.ish").string());
+  TextReader text = TextReader::FromText("y");
+  EXPECT_EQ(test::ErrorText([&] { text.ReadReal(); }), msg::kInvalidNumericInput);
   EXPECT_EQ(FileErrorText(EACCES, false), msg::kFileAccessDenied);
   EXPECT_EQ(FileErrorText(ENOSPC, true), msg::kDiskFull);
   EXPECT_EQ(FileErrorText(EMFILE, false), msg::kTooManyOpenFiles);

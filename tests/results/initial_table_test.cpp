@@ -75,7 +75,7 @@ TEST_F(InitialTableTest, Failures) {
     } catch (const Error& e) {
       const std::string what = e.what();
       if (what.find("node") == std::string::npos) {
-        EXPECT_EQ(what, c.text);
+        EXPECT_EQ(what, std::string(c.text) + ": " + path);  // the text, then the file
       } else {
         EXPECT_EQ(what.rfind(path + ": ", 0), 0u) << what;  // names the file
         EXPECT_NE(what.find(c.text), std::string::npos) << what;

@@ -253,7 +253,8 @@ TEST_F(ResultTablesTest, FailuresThrowTheFileErrorText) {
     tables.Open("m", (dir.path() / "missing").string());
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Invalid filename");
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid filename: " + (dir.path() / "missing" / kResultTableNames[0]).string());
   }
   EXPECT_FALSE(tables.is_open());
 
@@ -267,7 +268,7 @@ TEST_F(ResultTablesTest, FailuresThrowTheFileErrorText) {
       tables.Open("m", dir.str());
       FAIL() << "no error";
     } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), "Disk full");
+      EXPECT_EQ(std::string(e.what()), "Disk full: " + File(0).string());
     }
     EXPECT_FALSE(tables.is_open());
     tables.Close();

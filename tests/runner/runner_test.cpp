@@ -181,6 +181,18 @@ TEST_F(RunnerTest, ExtendAnswersEveryStepLimitPrompt) {
   EXPECT_EQ(stop.ErrLinesStartingWith("input: ").size(), 1u);
   EXPECT_TRUE(stop.ErrLinesStartingWith("message: ").empty());
   EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 4);
+
+  // A refused answer is not given again: the box asked a second time is cancelled.
+  const Result negative = RunRunner("--extend -2 fold", tmp_.path());
+  EXPECT_EQ(negative.status, 0) << negative.err;
+  EXPECT_EQ(
+      negative.ErrLinesStartingWith("input: "),
+      (std::vector<std::string>{"input:    NBIF = 8,   NEND = 3 |   Input dNEND: -2",
+                                "input:    NBIF = 8,   NEND = 3 |   Input dNEND: (cancelled)"}));
+  EXPECT_EQ(
+      negative.ErrLinesStartingWith("message: "),
+      (std::vector<std::string>{"message: dNEND = -2 is outside its allowed range 0..2147483644"}));
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 4);
 }
 
 TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
@@ -212,7 +224,12 @@ TEST_F(RunnerTest, ErrorsExitWithOne) {
   fs::remove(dir_ / "Special.dll");
   const Result no_lib = RunRunner("fold", tmp_.path());
   EXPECT_EQ(no_lib.status, 1);
-  EXPECT_EQ(no_lib.ErrLines(), (std::vector<std::string>{"message: Не загружается DLL"}));
+  // The library's path and the loader's reason follow the text.
+  const std::string lib = (dir_ / "Special.dll").string();
+  ASSERT_EQ(no_lib.ErrLines().size(), 1u);
+  EXPECT_EQ(no_lib.ErrLines()[0].rfind("message: Не загружается DLL: " + lib + " (", 0), 0u)
+      << no_lib.ErrLines()[0];
+  EXPECT_NE(no_lib.ErrLines()[0].find("No such file"), std::string::npos) << no_lib.ErrLines()[0];
 
   fs::remove(dir_ / "Dimens.ish");
   const Result no_dims = RunRunner("fold", tmp_.path());

@@ -262,7 +262,7 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   right.col->addLayout(BuildReadouts(area));
   SpecialPoints = new QListWidget(area);
   SpecialPoints->setObjectName("SpecialPoints");
-  SpecialPoints->setFixedSize(kPlotWidth, 64);
+  SpecialPoints->setFixedSize(kPlotWidth, 40);
   SpecialPoints->setStyleSheet(QString("QListWidget { background: %1; }").arg(kIvory));
   auto* list_row = new QHBoxLayout;
   list_row->setContentsMargins(15, 2, 0, 0);
@@ -281,8 +281,9 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
 QWidget* WorkingWindow::BuildResultExtras(QWidget* area) {
   auto* box = new QWidget(area);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(15, 4, 0, 0);
+  row->setContentsMargins(15, 0, 0, 0);
   row->setSpacing(12);
+  box->setFixedHeight(18);
   cb_WriteCSV = new QCheckBox("Write CSV", box);
   cb_WriteCSV->setObjectName("cb_WriteCSV");
   row->addWidget(cb_WriteCSV);

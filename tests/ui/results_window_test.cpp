@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
@@ -59,6 +60,8 @@ class ResultsWindowTest : public QObject {
     b.Start();
     WorkingWindow* w = b.Open("Bratu");
     QVERIFY(w);
+    // The additions fit: the window keeps the size it is given.
+    QCOMPARE(w->size(), QSize(952, 694 + w->statusBar()->sizeHint().height()));
     const fs::path dir = b.model("Bratu");
     const QString ish_before = FileText(dir / "Grap_Param.ish");
     // Unchecked by default: a run writes no CSV.

@@ -139,6 +139,10 @@ void WorkingController::ConnectParamFiles() {
 void WorkingController::ShowSelection(ModelSelection& sel) {
   images_ = DiagramImages();
   LoadModelSettings(sel.model.ModelDir);
+  // The blank diagrams have no special points and nothing to save.
+  marks_.clear();
+  w_->SpecialPoints->clear();
+  w_->tbb_Calc_Picture->setEnabled(false);
   if (!sel.source_present) {
     w_->Memo_Work->clear();
     RefreshDiagrams(true, true);

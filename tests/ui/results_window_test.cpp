@@ -81,8 +81,12 @@ class ResultsWindowTest : public QObject {
       QVERIFY2(fs::exists(dir / f), f);
 
     // Another model has its own setting; Bratu's comes back with Bratu.
+    QVERIFY(w->SpecialPoints->count() > 0);
     QVERIFY(b.Select("Troesch"));
     QVERIFY(!w->cb_WriteCSV->isChecked());
+    // The new selection's blank diagrams come with an empty list.
+    QCOMPARE(w->SpecialPoints->count(), 0);
+    QVERIFY(!w->tbb_Calc_Picture->isEnabled());
     QVERIFY(b.Select("Bratu"));
     QVERIFY(w->cb_WriteCSV->isChecked());
 

@@ -83,12 +83,13 @@ std::optional<std::filesystem::path> QtHost::AskOpenFile(const std::string& dir,
 std::optional<std::filesystem::path> QtHost::AskSaveFile(const std::string& dir,
                                                          const QString& name,
                                                          const QString& filters,
-                                                         bool confirm_overwrite) {
+                                                         bool confirm_overwrite,
+                                                         const QString& default_suffix) {
   QFileDialog dlg(DialogParent(), QString(), Q(dir), filters);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !confirm_overwrite);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setDefaultSuffix("ish");
+  dlg.setDefaultSuffix(default_suffix);
   dlg.selectFile(name);
   return Chosen(dlg);
 }

@@ -43,9 +43,11 @@ class QtHost : public Host {
   // typed (it need not exist). nullopt when cancelled.
   std::optional<std::filesystem::path> AskOpenFile(const std::string& dir, const QString& name,
                                                    const QString& filters);
-  // A non-native save dialog with the extension ".ish" added to a bare name.
+  // A non-native save dialog with the extension default_suffix (none when
+  // empty) added to a bare name.
   std::optional<std::filesystem::path> AskSaveFile(const std::string& dir, const QString& name,
-                                                   const QString& filters, bool confirm_overwrite);
+                                                   const QString& filters, bool confirm_overwrite,
+                                                   const QString& default_suffix = "ish");
   // The help window at the topic's anchor.
   void ShowHelp(const HelpTopic& topic);
 

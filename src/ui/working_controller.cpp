@@ -1,8 +1,13 @@
 #include "ui/working_controller.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "common/error.h"
@@ -11,6 +16,8 @@
 #include "params/method_params.h"
 #include "params/model_params.h"
 #include "params/problem_params.h"
+#include "results/axes_plot.h"
+#include "results/draw/axes_drawing.h"
 #include "results/run_readouts.h"
 #include "results/table_viewer.h"
 #include "ui/qt_host.h"
@@ -22,6 +29,12 @@ namespace bl::ui {
 namespace {
 
 const char* kAllFiles = ";;All  Files (*.*) (*)";
+
+// The window's settings for a model, beside its parameter files.
+const char* kModelSettingsFile = "Branchline.ini";
+const char* kWriteCsvKey = "WriteCSV";
+
+QString Number(double v) { return QString::number(v, 'g', 6); }
 
 QString Joined(const std::vector<std::string>& lines) {
   QStringList l;
@@ -51,16 +64,18 @@ WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const 
   w_->StringGrid_Prob->SetGrid(&sets_.problem);
   BindGraphFields();
   ConnectActions();
+  w_->PaintBox1->hovered = [this](std::optional<QPoint> p) { ShowComponentCoords(p); };
+  w_->PaintBox2->hovered = [this](std::optional<QPoint> p) { ShowMultiplicityCoords(p); };
+  w_->tbb_Calc_Picture->setEnabled(false);
   images_.ClearComponent();
   images_.ClearMultiplicity();
 }
 
 void WorkingController::BindGraphFields() {
   // Every edit of a field goes into the graph set at once.
-  for (int line = 1; line <= 30; ++line) {
-    QLineEdit* field = w_->graph_field[line];
-    if (!field) continue;
-    connect(field, &QLineEdit::textChanged, this,
+  for (const GraphField& f : kGraphFields) {
+    const int line = f.line;
+    connect(w_->graph_field[line], &QLineEdit::textChanged, this,
             [this, line](const QString& text) { sets_.graph.line[line] = S(text); });
   }
 }
@@ -79,6 +94,8 @@ void WorkingController::ConnectActions() {
   ConnectParamFiles();
   connect(w_->tbb_Calc_Run, &QToolButton::clicked, this, &WorkingController::Run);
   connect(w_->tbb_Calc_Clear, &QToolButton::clicked, this, &WorkingController::ClearDiagrams);
+  connect(w_->tbb_Calc_Picture, &QToolButton::clicked, this, &WorkingController::SavePicture);
+  connect(w_->cb_WriteCSV, &QCheckBox::toggled, this, &WorkingController::SaveModelSettings);
   connect(w_->tbb_Tabl_Read, &QToolButton::clicked, this, &WorkingController::ReadTable);
   connect(w_->tbb_Tabl_Clear, &QToolButton::clicked, w_->Memo_Tabl, &QPlainTextEdit::clear);
 }
@@ -121,6 +138,11 @@ void WorkingController::ConnectParamFiles() {
 
 void WorkingController::ShowSelection(ModelSelection& sel) {
   images_ = DiagramImages();
+  LoadModelSettings(sel.model.ModelDir);
+  // The blank diagrams have no special points and nothing to save.
+  marks_.clear();
+  w_->SpecialPoints->clear();
+  w_->tbb_Calc_Picture->setEnabled(false);
   if (!sel.source_present) {
     w_->Memo_Work->clear();
     RefreshDiagrams(true, true);
@@ -159,8 +181,8 @@ void WorkingController::ShowParameterSets() {
   w_->StringGrid_Meth->GridChanged();
   w_->StringGrid_Modl->GridChanged();
   w_->StringGrid_Prob->GridChanged();
-  for (int line = 1; line <= 30; ++line)
-    if (QLineEdit* field = w_->graph_field[line]) field->setText(Q(sets_.graph.line[line]));
+  for (const GraphField& f : kGraphFields)
+    w_->graph_field[f.line]->setText(Q(sets_.graph.line[f.line]));
 }
 
 void WorkingController::CommitOpenEditors() {
@@ -175,6 +197,48 @@ void WorkingController::RefreshDiagrams(bool component, bool multiplicity) {
 
 void WorkingController::ClearReadouts() {
   for (QLineEdit* e : {w_->lQmod, w_->lStepN, w_->lIndex, w_->lInacc}) e->clear();
+}
+
+void WorkingController::LoadModelSettings(const std::string& model_dir) {
+  const QSignalBlocker block(w_->cb_WriteCSV);
+  bool write_csv = false;
+  if (!model_dir.empty()) {
+    const QSettings settings(Q(model_dir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+    write_csv = settings.value(kWriteCsvKey, false).toBool();
+  }
+  w_->cb_WriteCSV->setChecked(write_csv);
+}
+
+void WorkingController::SaveModelSettings(bool write_csv) {
+  if (model_.ModelDir.empty()) return;
+  QSettings settings(Q(model_.ModelDir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+  settings.setValue(kWriteCsvKey, write_csv ? 1 : 0);
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
+}
+
+// The inverse of the drawing's mapping: pixel x = (X - XMin) * XScale,
+// pixel y = (value - CurveMax[1]) * CurveScale[1].
+void WorkingController::ShowComponentCoords(std::optional<QPoint> p) {
+  if (!p || run_.XScale == 0 || run_.CurveScale[1] == 0) {
+    w_->lCoords->clear();
+    return;
+  }
+  const double x = run_.XMin + p->x() / run_.XScale;
+  const double y = run_.CurveMax[1] + p->y() / run_.CurveScale[1];
+  w_->lCoords->setText(QString("X = %1  curve 1 = %2").arg(Number(x), Number(y)));
+}
+
+// Likewise with Q = QMin + x / QScale and BF1 = BFMax[1] + y / BFScale[1].
+void WorkingController::ShowMultiplicityCoords(std::optional<QPoint> p) {
+  if (!p || run_.QScale == 0 || run_.BFScale[1] == 0) {
+    w_->lCoords->clear();
+    return;
+  }
+  const double q = run_.QMin + p->x() / run_.QScale;
+  const double bf = run_.BFMax[1] + p->y() / run_.BFScale[1];
+  w_->lCoords->setText(QString("Q = %1  BF1 = %2").arg(Number(q), Number(bf)));
 }
 
 // ---------------------------------------------------------------------------
@@ -219,6 +283,14 @@ void WorkingController::UpdateRunReadouts(const RunState& s) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
+  marks_.push_back(mark);
+  const QString kind = mark.kind == "switch" ? "switch" : "QSolv";
+  w_->SpecialPoints->addItem(
+      QString("%1 %2: Q = %3").arg(kind).arg(mark.number).arg(Number(mark.q)));
+  w_->SpecialPoints->scrollToBottom();
+}
+
 // ---------------------------------------------------------------------------
 // Actions
 
@@ -254,11 +326,29 @@ void WorkingController::Run() {
   in.model_name = model_.ModelName;
   in.model_dir = model_.ModelDir;
   in.sets = &sets_;
+  in.write_csv = w_->cb_WriteCSV->isChecked();
   running_ = true;
+  marks_.clear();
+  w_->SpecialPoints->clear();
   w_->tbb_Calc_Run->setEnabled(false);
   RunCommand(run_, library_, *this, in);
   running_ = false;
   w_->tbb_Calc_Run->setEnabled(true);
+  w_->tbb_Calc_Picture->setEnabled(run_.XScale != 0 && run_.QScale != 0);
+}
+
+// Both diagrams of the last run with real axes, as PREFIX-components and
+// PREFIX-multiplicity (.svg and @2x.png).
+void WorkingController::SavePicture() {
+  const auto f = host_.AskSaveFile(model_.ModelDir, Q(model_.ModelName),
+                                   QString("Pictures (*.svg *.png)") + kAllFiles, false, QString());
+  if (!f) return;
+  std::filesystem::path prefix = *f;
+  if (prefix.extension() == ".svg" || prefix.extension() == ".png") prefix.replace_extension();
+  const std::string base = prefix.string();
+  const bool ok = SaveAxesPlot(ComponentAxesPlot(run_), base + "-components") &&
+                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_), base + "-multiplicity");
+  if (!ok) host_.ShowError("Cannot write the pictures " + base + "-*");
 }
 
 void WorkingController::ClearDiagrams() {

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "authoring/catalogue.h"
 #include "core/run_host.h"
@@ -54,6 +57,10 @@ class WorkingController : public QObject, public RunHost {
   void DrawComponentDiagram(const RunState& s) override;
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
+  void SpecialPointRecorded(const SpecialMark& mark) override;
+
+  // The special points of the last run, in the order the run found them.
+  const std::vector<SpecialMark>& special_marks() const { return marks_; }
 
  signals:
   // Exit on any tab, or the close box: the window is hidden.
@@ -66,6 +73,13 @@ class WorkingController : public QObject, public RunHost {
   void CommitOpenEditors();
   void RefreshDiagrams(bool component, bool multiplicity);
   void ClearReadouts();
+  // The Write CSV setting kept in the model directory's settings file.
+  void LoadModelSettings(const std::string& model_dir);
+  void SaveModelSettings(bool write_csv);
+  // The values under the mouse at pixel p of either diagram; nothing before
+  // a run has set the scales.
+  void ShowComponentCoords(std::optional<QPoint> p);
+  void ShowMultiplicityCoords(std::optional<QPoint> p);
   // --- The user asked for something ---
   void Exit();
   // Read and Save of a parameter file named stem*.ish in the model directory:
@@ -77,6 +91,7 @@ class WorkingController : public QObject, public RunHost {
   void Run();
   void ClearDiagrams();
   void ReadTable();
+  void SavePicture();
 
   WorkingWindow* w_;
   QtHost& host_;
@@ -87,6 +102,7 @@ class WorkingController : public QObject, public RunHost {
   ParameterSets sets_;    // the master copy of the parameters, shown by the tables and fields
   Dimensions grid_dims_;  // the NDIM and NPAR the grids are shaped for
   bool running_ = false;
+  std::vector<SpecialMark> marks_;  // reported by the last run
 };
 
 }  // namespace bl::ui

@@ -1,13 +1,17 @@
 #include "ui/working_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "params/graph_params.h"
 #include "results/draw/diagram_images.h"
 #include "state/diagram_scales.h"
 
@@ -16,11 +20,20 @@ namespace bl::ui {
 PaintBox::PaintBox(const QImage* image, QWidget* parent) : QWidget(parent), image_(image) {
   setFixedSize(kPlotWidth, kPlotHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void PaintBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (image_) p.drawImage(0, 0, *image_);
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent* e) {
+  if (hovered) hovered(e->position().toPoint());
+}
+
+void PaintBox::leaveEvent(QEvent*) {
+  if (hovered) hovered(std::nullopt);
 }
 
 namespace {
@@ -223,6 +236,8 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   tbb_Calc_Clear = tools->Add("tbb_Calc_Clear", "Clear", QStyle::SP_DialogResetButton);
   tbb_Calc_Read = tools->Add("tbb_Calc_Read", "Read", QStyle::SP_DialogOpenButton);
   tbb_Calc_Save = tools->Add("tbb_Calc_Save", "Save", QStyle::SP_DialogSaveButton);
+  tbb_Calc_Picture = tools->Add("tbb_Calc_Picture", "Picture", QStyle::SP_FileDialogContentsView);
+  tbb_Calc_Picture->setToolTip("Save picture");
   tbb_Calc_Help = tools->Add("tbb_Calc_Help", "Help", QStyle::SP_DialogHelpButton);
   tbb_Calc_Exit = tools->Add("tbb_Calc_Exit", "Exit", QStyle::SP_DialogCloseButton);
   tools->AddStretch();
@@ -241,9 +256,19 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
 
   CreateGraphFields(area);
   left.col->addLayout(BuildCurveFields(area));
+  left.col->addWidget(BuildResultExtras(area));
   left.col->addStretch();
   right.col->addLayout(BuildRangeFields(area));
   right.col->addLayout(BuildReadouts(area));
+  SpecialPoints = new QListWidget(area);
+  SpecialPoints->setObjectName("SpecialPoints");
+  SpecialPoints->setFixedSize(kPlotWidth, 40);
+  SpecialPoints->setStyleSheet(QString("QListWidget { background: %1; }").arg(kIvory));
+  auto* list_row = new QHBoxLayout;
+  list_row->setContentsMargins(15, 2, 0, 0);
+  list_row->addWidget(SpecialPoints);
+  list_row->addStretch();
+  right.col->addLayout(list_row);
   right.col->addStretch();
   row->addWidget(left.panel);
   row->addWidget(right.panel);
@@ -251,15 +276,29 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   return page;
 }
 
+// Under the component diagram's fields: the Write CSV box and the read-out
+// of the values under the mouse.
+QWidget* WorkingWindow::BuildResultExtras(QWidget* area) {
+  auto* box = new QWidget(area);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(15, 0, 0, 0);
+  row->setSpacing(12);
+  box->setFixedHeight(18);
+  cb_WriteCSV = new QCheckBox("Write CSV", box);
+  cb_WriteCSV->setObjectName("cb_WriteCSV");
+  row->addWidget(cb_WriteCSV);
+  lCoords = new QLabel(box);
+  lCoords->setObjectName("lCoords");
+  lCoords->setFont(FixedBoldFont(11));
+  row->addWidget(lCoords, 1);
+  return box;
+}
+
+static_assert(std::tuple_size_v<decltype(WorkingWindow::graph_field)> == kGraphFileLines + 1);
+
 void WorkingWindow::CreateGraphFields(QWidget* area) {
-  static const char* kNames[31] = {
-      nullptr,   "eXMin",   "eXMax",   "eQMin",   "eQMax",   "eQSolv",  nullptr,   "NuCo_L1",
-      "eMin_L1", "eMax_L1", "NuCo_L2", "eMin_L2", "eMax_L2", "NuCo_L3", "eMin_L3", "eMax_L3",
-      nullptr,   "NuCo_L4", "eMin_L4", "eMax_L4", "NuCo_L5", "eMin_L5", "eMax_L5", nullptr,
-      "NuCo_P1", "eMin_P1", "eMax_P1", "NuCo_P2", "eMin_P2", "eMax_P2", nullptr};
-  for (int i = 1; i <= 30; ++i)
-    if (kNames[i])
-      graph_field[i] = Field(area, kNames[i], QString(kNames[i]).startsWith("NuCo") ? 60 : 95);
+  for (const GraphField& f : kGraphFields)
+    graph_field[f.line] = Field(area, f.name, f.kind == GraphFieldKind::kNumber ? 60 : 95);
 }
 
 QGridLayout* WorkingWindow::BuildCurveFields(QWidget* area) {
@@ -268,15 +307,14 @@ QGridLayout* WorkingWindow::BuildCurveFields(QWidget* area) {
   grid->addWidget(Caption("             Min", area), 0, 1);
   grid->addWidget(Caption("             Max", area), 0, 2);
   grid->addWidget(HeaderField(area, "     X"), 1, 0);
-  grid->addWidget(graph_field[1], 1, 1);
-  grid->addWidget(graph_field[2], 1, 2);
-  const int curve_line[6] = {0, 7, 10, 13, 17, 20};
+  grid->addWidget(graph_field[kLineXMin], 1, 1);
+  grid->addWidget(graph_field[kLineXMax], 1, 2);
   for (int k = 1; k <= 5; ++k) {
-    QLineEdit* nu = graph_field[curve_line[k]];
+    QLineEdit* nu = graph_field[kCurveLine[k]];
     Colour(nu, diagram_colors::kCurve[k], Qt::black);
     grid->addWidget(nu, k + 1, 0);
-    grid->addWidget(graph_field[curve_line[k] + 1], k + 1, 1);
-    grid->addWidget(graph_field[curve_line[k] + 2], k + 1, 2);
+    grid->addWidget(graph_field[kCurveLine[k] + 1], k + 1, 1);
+    grid->addWidget(graph_field[kCurveLine[k] + 2], k + 1, 2);
   }
   return grid;
 }
@@ -288,16 +326,16 @@ QGridLayout* WorkingWindow::BuildRangeFields(QWidget* area) {
   grid->addWidget(Caption("             Max", area), 0, 2);
   grid->addWidget(Caption("             Solv", area), 0, 3);
   grid->addWidget(HeaderField(area, "     Q"), 1, 0);
-  grid->addWidget(graph_field[3], 1, 1);
-  grid->addWidget(graph_field[4], 1, 2);
-  grid->addWidget(graph_field[5], 1, 3);
-  Colour(graph_field[24], diagram_colors::kBF1, Qt::yellow);
-  Colour(graph_field[27], diagram_colors::kBF2, Qt::yellow);
-  for (int m = 0; m < 2; ++m) {
-    const int line = m == 0 ? 24 : 27;
-    grid->addWidget(graph_field[line], m + 2, 0);
-    grid->addWidget(graph_field[line + 1], m + 2, 1);
-    grid->addWidget(graph_field[line + 2], m + 2, 2);
+  grid->addWidget(graph_field[kLineQMin], 1, 1);
+  grid->addWidget(graph_field[kLineQMax], 1, 2);
+  grid->addWidget(graph_field[kLineQSolv], 1, 3);
+  Colour(graph_field[kBFLine[1]], diagram_colors::kBF1, Qt::yellow);
+  Colour(graph_field[kBFLine[2]], diagram_colors::kBF2, Qt::yellow);
+  for (int m = 1; m <= 2; ++m) {
+    const int line = kBFLine[m];
+    grid->addWidget(graph_field[line], m + 1, 0);
+    grid->addWidget(graph_field[line + 1], m + 1, 1);
+    grid->addWidget(graph_field[line + 2], m + 1, 2);
   }
   return grid;
 }

@@ -7,25 +7,34 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "ui/grid_table.h"
 #include "ui/widgets_common.h"
 
+class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
 
 namespace bl::ui {
 
-// A paint box that shows a picture owned elsewhere, copied at (0, 0).
+// A paint box that shows a picture owned elsewhere, copied at (0, 0). It
+// reports the mouse position over it (nullopt when the mouse leaves it).
 class PaintBox : public QWidget {
  public:
   PaintBox(const QImage* image, QWidget* parent);
   void set_image(const QImage* image) { image_ = image; }
+  std::function<void(std::optional<QPoint>)> hovered;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent*) override;
 
  private:
   const QImage* image_;
@@ -63,6 +72,7 @@ class WorkingWindow : public QMainWindow {
   QToolButton* tbb_Calc_Clear = nullptr;
   QToolButton* tbb_Calc_Read = nullptr;
   QToolButton* tbb_Calc_Save = nullptr;
+  QToolButton* tbb_Calc_Picture = nullptr;  // Save picture: both diagrams with real axes
   QToolButton* tbb_Calc_Help = nullptr;
   QToolButton* tbb_Calc_Exit = nullptr;
   PaintBox* PaintBox1 = nullptr;
@@ -73,6 +83,9 @@ class WorkingWindow : public QMainWindow {
   QLineEdit* lIndex = nullptr;
   QLineEdit* lStepN = nullptr;
   QLineEdit* lInacc = nullptr;
+  QCheckBox* cb_WriteCSV = nullptr;      // the run also writes the CSV files
+  QLabel* lCoords = nullptr;             // the values under the mouse in either diagram
+  QListWidget* SpecialPoints = nullptr;  // the switch points and given-value solutions so far
   // Tables.
   QPlainTextEdit* Memo_Tabl = nullptr;
   QToolButton* tbb_Tabl_Read = nullptr;
@@ -100,6 +113,7 @@ class WorkingWindow : public QMainWindow {
   QGridLayout* BuildCurveFields(QWidget* area);
   QGridLayout* BuildRangeFields(QWidget* area);
   QGridLayout* BuildReadouts(QWidget* area);
+  QWidget* BuildResultExtras(QWidget* area);
   QWidget* BuildTablesTab();
 };
 

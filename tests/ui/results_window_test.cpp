@@ -1,0 +1,173 @@
+// The Calc & Draw tab's result additions driven as a user drives them: the
+// Write CSV box and its setting per model, Save picture, the values under the
+// mouse in the diagrams, and the list of the special points of the run.
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStatusBar>
+#include <QSvgRenderer>
+#include <QTest>
+#include <cmath>
+
+#include "results/draw/axes_drawing.h"
+#include "state/diagram_scales.h"
+#include "state/run_state.h"
+#include "ui/working_window.h"
+#include "ui_driver.h"
+
+using namespace bl::uitest;
+using bl::ui::WorkingWindow;
+
+namespace {
+
+QString FileText(const fs::path& p) { return Q(bl::test::ReadFile(p)); }
+
+// Presses Run and waits until the run has ended.
+void RunToItsEnd(WorkingWindow* w) {
+  QVERIFY(w->tbb_Calc_Run->isEnabled());
+  QTest::mouseClick(w->tbb_Calc_Run, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(w->tbb_Calc_Run->isEnabled(), 60000);
+}
+
+// Moves the mouse over widget w to p as the window system reports it: a move
+// event to the window (under offscreen, QTest::mouseMove on a widget only
+// places the cursor and sends no move event).
+void HoverOver(QWidget* w, QPoint p) {
+  QWidget* top = w->window();
+  QTest::mouseMove(top->windowHandle(), w->mapTo(top, p));
+}
+
+// The number after "<name> = " in a read-out text, or NaN.
+double ValueIn(const QString& text, const QString& name) {
+  const QRegularExpression re(QRegularExpression::escape(name) + " = (\\S+)");
+  const auto m = re.match(text);
+  bool ok = false;
+  const double v = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+  return ok ? v : std::nan("");
+}
+
+}  // namespace
+
+class ResultsWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void testWriteCsvBoxIsRememberedPerModel() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    // The additions fit: the window keeps the size it is given.
+    QCOMPARE(w->size(), QSize(952, 694 + w->statusBar()->sizeHint().height()));
+    const fs::path dir = b.model("Bratu");
+    const QString ish_before = FileText(dir / "Grap_Param.ish");
+    // Unchecked by default: a run writes no CSV.
+    QVERIFY(!w->cb_WriteCSV->isChecked());
+    RunToItsEnd(w);
+    QVERIFY(fs::exists(dir / "fTABL_Sol.rsl"));
+    QVERIFY(!fs::exists(dir / "branch.csv"));
+
+    // Checked: the setting is written at once, the run writes the CSV files.
+    QTest::mouseClick(w->cb_WriteCSV, Qt::LeftButton);
+    QVERIFY(w->cb_WriteCSV->isChecked());
+    QVERIFY(fs::exists(dir / "Branchline.ini"));
+    QCOMPARE(QSettings(Q(dir / "Branchline.ini"), QSettings::IniFormat).value("WriteCSV").toInt(),
+             1);
+    RunToItsEnd(w);
+    for (const char* f : {"branch.csv", "solutions.csv", "special_points.csv"})
+      QVERIFY2(fs::exists(dir / f), f);
+
+    // Another model has its own setting; Bratu's comes back with Bratu.
+    QVERIFY(w->SpecialPoints->count() > 0);
+    QVERIFY(b.Select("Troesch"));
+    QVERIFY(!w->cb_WriteCSV->isChecked());
+    // The new selection's blank diagrams come with an empty list.
+    QCOMPARE(w->SpecialPoints->count(), 0);
+    QVERIFY(!w->tbb_Calc_Picture->isEnabled());
+    QVERIFY(b.Select("Bratu"));
+    QVERIFY(w->cb_WriteCSV->isChecked());
+
+    // Unchecked again: no CSV from the next run; the parameter files are untouched.
+    QTest::mouseClick(w->cb_WriteCSV, Qt::LeftButton);
+    QCOMPARE(QSettings(Q(dir / "Branchline.ini"), QSettings::IniFormat).value("WriteCSV").toInt(),
+             0);
+    fs::remove(dir / "branch.csv");
+    RunToItsEnd(w);
+    QVERIFY(!fs::exists(dir / "branch.csv"));
+    QCOMPARE(FileText(dir / "Grap_Param.ish"), ish_before);
+  }
+
+  void testSpecialPointsListAndReadoutAfterARun() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    // Before any run the scales are unset: hovering shows nothing.
+    HoverOver(w->PaintBox2, QPoint(100, 100));
+    QTest::qWait(20);
+    QVERIFY(w->lCoords->text().isEmpty());
+
+    RunToItsEnd(w);
+    const bl::RunState& rs = b.wb->run_state();
+    // The list: the two solutions at QSolv and the fold.
+    QStringList items;
+    for (int i = 0; i < w->SpecialPoints->count(); ++i) items << w->SpecialPoints->item(i)->text();
+    QVERIFY2(items.contains("QSolv 1: Q = 2") && items.contains("QSolv 2: Q = 2"),
+             qPrintable(items.join('\n')));
+    QVERIFY2(items.contains("switch 1: Q = 3.51383"), qPrintable(items.join('\n')));
+
+    // Hovering over the multiplicity diagram: Q under the cursor, inside
+    // [QMin, QMax] and at the pixel's place in it; BF1 likewise.
+    const QPoint at(300, 120);
+    HoverOver(w->PaintBox2, at);
+    QTRY_VERIFY(w->lCoords->text().startsWith("Q = "));
+    const double q = ValueIn(w->lCoords->text(), "Q");
+    QVERIFY2(q >= rs.QMin && q <= rs.QMax, qPrintable(w->lCoords->text()));
+    QVERIFY(std::fabs(q - (rs.QMin + at.x() * (rs.QMax - rs.QMin) / bl::kPlotWidth)) < 1e-4);
+    const double bf = ValueIn(w->lCoords->text(), "BF1");
+    QVERIFY(std::fabs(bf - (rs.BFMax[1] - at.y() * (rs.BFMax[1] - rs.BFMin[1]) / bl::kPlotHeight)) <
+            1e-4 * std::fabs(rs.BFMax[1] - rs.BFMin[1]));
+    // Over the component diagram: X inside [XMin, XMax].
+    HoverOver(w->PaintBox1, QPoint(bl::kPlotMidX, 50));
+    QTRY_VERIFY(w->lCoords->text().startsWith("X = "));
+    const double x = ValueIn(w->lCoords->text(), "X");
+    QVERIFY2(x >= rs.XMin && x <= rs.XMax, qPrintable(w->lCoords->text()));
+
+    // The next run starts with an empty list and lists the same points again.
+    RunToItsEnd(w);
+    QCOMPARE(w->SpecialPoints->count(), items.size());
+  }
+
+  void testSavePictureWritesBothDiagrams() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    QVERIFY(!w->tbb_Calc_Picture->isEnabled());
+    RunToItsEnd(w);
+    QVERIFY(w->tbb_Calc_Picture->isEnabled());
+    const fs::path dir = b.model("Bratu");
+    b.answers.log.clear();
+    b.answers.files.push_back(FileChoice{"", "fold"});
+    QTest::mouseClick(w->tbb_Calc_Picture, Qt::LeftButton);
+    QTRY_VERIFY(fs::exists(dir / "fold-multiplicity@2x.png"));
+    QCOMPARE(b.answers.log, QStringList{"file: " + Q(dir) + " | Bratu"});
+    for (const char* f : {"fold-components.svg", "fold-components@2x.png", "fold-multiplicity.svg",
+                          "fold-multiplicity@2x.png"})
+      QTRY_VERIFY2(fs::exists(dir / f), f);
+    const QImage png(Q(dir / "fold-multiplicity@2x.png"));
+    QCOMPARE(png.size(), QSize(bl::kAxesWidth, bl::kAxesHeight));
+    QSvgRenderer svg(Q(dir / "fold-components.svg"));
+    QVERIFY(svg.isValid());
+    // The multiplicity picture carries the fold's mark, reported by the run.
+    QVERIFY(FileText(dir / "fold-multiplicity.svg").contains("switch 1"));
+  }
+};
+
+QTEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"

@@ -6,11 +6,12 @@
 
 namespace bl {
 
-// Every group of model calls is checked on both sides: a flag raised by the
-// kernel work since the last check, or by the model itself, ends the run with
-// that error's own text before an infinity or NaN is passed on.
+// Every group of model calls is checked: a flag raised by the model itself,
+// or by the kernel work since the last check, ends the run with that error's
+// own text before an infinity or NaN is passed on. The right-hand sides are
+// checked after the call only: they are called twice per interval, and the
+// elimination between two calls never writes the point they are given.
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host) {
-  CheckFpFlags();
   if (s.JAC == 0) {
     lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
     CheckFpFlags();

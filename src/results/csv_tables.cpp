@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "params/text_file.h"
+#include "results/table_files.h"
 #include "state/run_state.h"
 
 namespace bl {
@@ -64,12 +65,7 @@ void CsvTables::Open(const std::string& model_dir, int NDIM) {
   pending_branch_.clear();
 }
 
-void CsvTables::Write(File f, const std::string& text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), files_[f]) != text.size() ||
-      std::fflush(files_[f]) != 0)
-    throw Error(FileErrorText(errno == 0 ? EIO : errno, true, paths_[f]));
-}
+void CsvTables::Write(File f, const std::string& text) { WriteFlushed(files_[f], text, paths_[f]); }
 
 void CsvTables::WriteSolution(const RunState& s) {
   if (!is_open()) return;
@@ -110,25 +106,10 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
 }
 
 void CsvTables::Close() {
-  int first_err = 0;
-  std::string first_path;
-  for (std::size_t k = 0; k < files_.size(); ++k) {
-    std::FILE*& f = files_[k];
-    if (!f) continue;
-    if (std::fclose(f) != 0 && first_err == 0) {
-      first_err = errno == 0 ? EIO : errno;
-      first_path = paths_[k];
-    }
-    f = nullptr;
-  }
-  if (first_err != 0) throw Error(FileErrorText(first_err, true, first_path));
+  const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
+  if (!first.empty()) throw Error(first);
 }
 
-void CsvTables::CloseQuietly() {
-  for (std::FILE*& f : files_) {
-    if (f) std::fclose(f);
-    f = nullptr;
-  }
-}
+void CsvTables::CloseQuietly() { CloseFilesQuietly(files_.data(), files_.size()); }
 
 }  // namespace bl

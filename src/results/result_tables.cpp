@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "params/number_text.h"
 #include "params/text_file.h"
+#include "results/table_files.h"
 #include "state/run_state.h"
 
 namespace bl {
@@ -71,11 +72,7 @@ std::string Ruler(int columns) {
 ResultTables::~ResultTables() { CloseQuietly(); }
 
 void ResultTables::CloseQuietly() {
-  for (std::FILE*& f : files_)
-    if (f) {
-      std::fclose(f);
-      f = nullptr;
-    }
+  CloseFilesQuietly(files_.data(), files_.size());
   csv_.CloseQuietly();
 }
 
@@ -126,32 +123,20 @@ void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
 }
 
 void ResultTables::Close() {
-  int first_err = 0;
-  std::string first_path;
-  for (std::size_t k = 0; k < files_.size(); ++k) {
-    std::FILE*& f = files_[k];
-    if (!f) continue;
-    if (std::fclose(f) != 0 && first_err == 0) {
-      first_err = errno == 0 ? EIO : errno;
-      first_path = paths_[k];
-    }
-    f = nullptr;
-  }
+  const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
   try {
     csv_.Close();
   } catch (const Error&) {
-    if (first_err == 0) throw;
+    if (first.empty()) throw;
   }
-  if (first_err != 0) throw Error(FileErrorText(first_err, true, first_path));
+  if (!first.empty()) throw Error(first);
 }
 
 void ResultTables::Write(Table t, const std::string& text) {
   std::FILE* f = files_[t];
   // Writing to a table that is not open is the text file error "file not open".
   if (!f) throw Error(msg::IoError(kFileNotOpen));
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
-    throw Error(FileErrorText(errno == 0 ? EIO : errno, true, paths_[t]));
+  WriteFlushed(f, text, paths_[t]);
 }
 
 void ResultTables::WriteSolutionRecord(const RunState& s) {

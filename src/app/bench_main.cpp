@@ -513,7 +513,7 @@ double WholeRunsWithMeshAdaptation(const std::filesystem::path& bratu_dir) {
     std::printf("  not measured (the Bratu example did not build)\n");
     return 0;
   }
-  g_model_bond = lib.BOND;
+  g_model_bond = lib.BOND.get();
   lib.BOND = CountingBond;
   std::printf("%6s %10s %8s %8s %22s\n", "NDEL", "run [s]", "points", "passes",
               "run/(NDEL*pass) [ns]");

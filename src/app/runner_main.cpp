@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/diagram_pictures.h"
+#include "app/pipe_channel.h"
+#include "app/run_supervisor.h"
 #include "app/runner_host.h"
 #include "authoring/dimensions.h"
 #include "common/error.h"
@@ -27,6 +29,9 @@
 #include "params/problem_params.h"
 #include "params/run_values.h"
 #include "params/text_file.h"
+#include "relay/relay_client.h"
+#include "relay/relay_host.h"
+#include "relay/run_messages.h"
 #include "state/run_state.h"
 
 namespace fs = std::filesystem;
@@ -66,10 +71,19 @@ constexpr const char* kUsage =
     "  --dry-run      load everything as a run would, print the four parameter sets\n"
     "                 as the windows show them and the run values they convert to,\n"
     "                 and stop without running\n"
+    "  --relay        (used by the windows) take the run's inputs as a frame on\n"
+    "                 standard input and report the run as frames on standard\n"
+    "                 output; no MODEL_DIR\n"
     "  --help         show this text\n"
     "\n"
+    "The run goes in a process of its own: a fault of the model (a crash, Halt,\n"
+    "an exception nobody handled) ends it with an error line naming the signal or\n"
+    "exit code and the model procedure, and the tables keep every record written\n"
+    "before. Ctrl+C or SIGTERM stops the run after its current Newton pass (or\n"
+    "after a second's grace) with the tables closed.\n"
+    "\n"
     "exit status: 0 for a planned end of the run (or a dry run), 1 for an error,\n"
-    "2 for bad usage.\n";
+    "a model fault or a stop, 2 for bad usage.\n";
 
 struct Options {
   const char* argv0 = "";
@@ -80,6 +94,7 @@ struct Options {
   bool csv = false;
   bool progress = false;
   bool dry_run = false;
+  bool relay = false;
   bool help = false;
 };
 
@@ -107,6 +122,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.progress = true;
     } else if (a == "--dry-run") {
       o.dry_run = true;
+    } else if (a == "--relay") {
+      o.relay = true;
     } else if (a == "--extend") {
       int n = 0;
       if (!value(o.extend) || !bl::ParseInt(o.extend, n)) return "--extend needs an integer";
@@ -123,6 +140,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.help) return "";
+  if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
   if (positional.size() != 1) return "exactly one MODEL_DIR is needed";
   o.model_dir = positional[0];
   return "";
@@ -282,35 +300,13 @@ bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
   return false;
 }
 
-int Run(const Options& o) {
-  std::error_code ec;
-  fs::path dir = fs::absolute(fs::path(o.model_dir), ec);
-  if (ec || !fs::is_directory(dir)) {
-    std::fprintf(stderr, "error: %s is not a directory\n", o.model_dir.c_str());
-    return kExitError;
-  }
-  dir = dir.lexically_normal();
-  if (!dir.has_filename()) dir = dir.parent_path();
-
-  LoadedModel ses;
-  ses.ModelName = dir.filename().string();
-  ses.ModelDir = dir.string();
-  auto state = std::make_unique<bl::RunState>();  // sized for a run below
+// The run itself, in the run's process: sizes the arrays, runs, saves the
+// pictures. Returns the exit status.
+int RunEngine(const Options& o, const LoadedModel& ses) {
+  auto state = std::make_unique<bl::RunState>();
   bl::RunState& s = *state;
-  try {
-    ReadDimensions(dir / "Dimens.ish", ses);
-    LoadParameterSets(ses);
-    if (o.dry_run) {
-      DryRun(ses);
-      return kExitPlanned;
-    }
-    const bl::Dimensions& d = ses.dims;
-    bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
-    bl::AllocateRunArrays(s, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
-  } catch (const bl::Error& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
-    return kExitError;
-  }
+  const bl::Dimensions& d = ses.dims;
+  bl::AllocateRunArrays(s, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
 
   bl::LoadedPictures pictures;
   const bool draw = !o.png_prefix.empty() || !o.svg_prefix.empty();
@@ -336,6 +332,84 @@ int Run(const Options& o) {
   return kExitPlanned;
 }
 
+int Run(const Options& o) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(fs::path(o.model_dir), ec);
+  if (ec || !fs::is_directory(dir)) {
+    std::fprintf(stderr, "error: %s is not a directory\n", o.model_dir.c_str());
+    return kExitError;
+  }
+  dir = dir.lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();
+
+  LoadedModel ses;
+  ses.ModelName = dir.filename().string();
+  ses.ModelDir = dir.string();
+  try {
+    ReadDimensions(dir / "Dimens.ish", ses);
+    LoadParameterSets(ses);
+    if (o.dry_run) {
+      DryRun(ses);
+      return kExitPlanned;
+    }
+    const bl::Dimensions& d = ses.dims;
+    bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+  } catch (const bl::Error& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return kExitError;
+  }
+  const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunEngine(o, ses); });
+  if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
+  std::fprintf(stderr, "error: %s\n", bl::EndReport(end).c_str());
+  return kExitError;
+}
+
+// --relay: the run of a window. The request comes as the first frame on
+// standard input; the run's process reports as frames and waits for the
+// window's answers; a fault or a stop is reported by this process afterwards.
+int RelayRun() {
+  const int frames = bl::TakeStandardOutputForFrames();
+  bl::PipeChannel channel(0, frames);
+  bl::relay::RunRequest request;
+  try {
+    request = bl::relay::DecodeRunRequest(channel.Receive());
+  } catch (const bl::Error& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return kExitUsage;
+  }
+  const bl::SupervisedEnd end = bl::RunSupervised([&] {
+    auto state = std::make_unique<bl::RunState>();
+    bl::relay::RelayHost host(channel);
+    try {
+      bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+      bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+      bl::ModelLibrary lib;
+      bl::RunInputs in;
+      in.model_name = request.model_name;
+      in.model_dir = request.model_dir;
+      in.sets = &request.sets;
+      in.initial_table_path = request.initial_table_path;
+      in.write_csv = request.write_csv;
+      const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
+      channel.Send(bl::relay::EndFrame(run_end, state->ISTEP));
+      return run_end == bl::RunEnd::kPlanned ? kExitPlanned : kExitError;
+    } catch (const bl::Error& e) {
+      // The window has gone, or the arrays do not fit: nothing more to report to.
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitError;
+    }
+  });
+  if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
+  const auto kind = end.how == bl::SupervisedEnd::How::kStopped ? bl::relay::FrameKind::kStopped
+                                                                : bl::relay::FrameKind::kDied;
+  try {
+    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end), end.step));
+  } catch (const bl::Error&) {
+    // The window has gone.
+  }
+  return kExitError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,7 +428,7 @@ int main(int argc, char** argv) {
     return kExitPlanned;
   }
   try {
-    return Run(o);
+    return o.relay ? RelayRun() : Run(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return kExitError;

@@ -122,6 +122,7 @@ bool QmodOutsideRange(const RunState& s) { return !(s.QMOD >= s.QMin) || s.QMOD 
 
 void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables) {
   for (;;) {
+    if (host.StopRequested()) throw RunStopped{};
     if (s.KADAP == s.NSTEP && s.ITER == 0) AdaptMeshForRestart(s, lib, host);
     NewtonPass(s, lib, host);
     switch (ConvergenceDecision(s)) {

@@ -145,6 +145,14 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
     if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
     tables.Close();
     return RunEnd::kPlanned;
+  } catch (const RunStopped&) {
+    try {
+      tables.Close();
+    } catch (const Error& e) {
+      host.ShowError(e.what());
+      return RunEnd::kError;
+    }
+    return RunEnd::kStopped;
   } catch (const Error& e) {
     try {
       tables.Close();

@@ -28,6 +28,7 @@ enum class RunEnd {
   kNotStarted,  // the model library did not load (its message was shown)
   kPlanned,     // one of the planned ends, reported through the host
   kError,       // an Error ended the run; shown with host.ShowError
+  kStopped,     // the host asked for a stop; nothing was shown
 };
 
 // The run, in this order: ClearMultiplicityDiagram; LoadModelLibrary (on
@@ -35,7 +36,8 @@ enum class RunEnd {
 // headers; setup (SetupRun); the continuation loop (RunContinuation). The
 // tables are closed at every end. An Error raised anywhere after the load
 // (conversion, refusal of a parameter, file I/O, floating point, the
-// step-limit answer) closes the tables and is shown with host.ShowError.
+// step-limit answer) closes the tables and is shown with host.ShowError. A
+// stop asked for by the host closes the tables and shows nothing.
 RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in);
 
 // The run setup, in this order: method parameters (refused when out of

@@ -23,6 +23,9 @@ class RunHost : public Host {
   // A given-value solution or switch point was recorded (after its table
   // record); hosts that draw pictures with marks keep it.
   virtual void SpecialPointRecorded(const SpecialMark& mark) { (void)mark; }
+  // True once the user asked the run to stop; the driver asks before every
+  // Newton pass and then ends the run with its tables closed.
+  virtual bool StopRequested() const { return false; }
 };
 
 }  // namespace bl

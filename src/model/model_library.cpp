@@ -9,10 +9,10 @@
 namespace bl {
 
 namespace {
-template <class Proc>
-bool ResolveInto(void* handle, const char* name, Proc& slot) {
-  slot = reinterpret_cast<Proc>(dynlib::Resolve(handle, name));
-  return slot != nullptr;
+template <class Tracked>
+bool ResolveInto(void* handle, const char* name, Tracked& slot) {
+  slot = reinterpret_cast<typename Tracked::Pointer>(dynlib::Resolve(handle, name));
+  return static_cast<bool>(slot);
 }
 }  // namespace
 

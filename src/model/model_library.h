@@ -3,11 +3,40 @@
 
 #include <string>
 
+#include "common/run_watch.h"
 #include "model/model_procs.h"
 
 namespace bl {
 
 class Host;
+
+// One model procedure of the loaded library. Calling it records in the run
+// watch which procedure is running, so that a fault inside the model can be
+// reported with the procedure's name; an empty one is nullptr.
+template <class Proc, int kProcedure>
+class TrackedProc;
+
+template <int kProcedure, class... Args>
+class TrackedProc<void (*)(Args...), kProcedure> {
+ public:
+  using Pointer = void (*)(Args...);
+  TrackedProc& operator=(Pointer f) {
+    f_ = f;
+    return *this;
+  }
+  void operator()(Args... args) const {
+    RunWatch& w = CurrentRunWatch();
+    w.procedure = kProcedure;
+    w.last_procedure = kProcedure;
+    f_(args...);
+    w.procedure = kNoProcedure;
+  }
+  Pointer get() const { return f_; }
+  explicit operator bool() const { return f_ != nullptr; }
+
+ private:
+  Pointer f_ = nullptr;
+};
 
 // Outcome of a load, with the message the user is shown on failure.
 struct LoadStatus {
@@ -35,14 +64,14 @@ class ModelLibrary {
   void Release();
   bool loaded() const { return handle_ != nullptr; }
 
-  RenamProc RENAM = nullptr;
-  BondProc BOND = nullptr;
-  ListbProc LISTB = nullptr;
-  JacobProc JACOB = nullptr;
-  ListjProc LISTJ = nullptr;
-  BifcProc BIFC = nullptr;
-  InappProc INAPP = nullptr;
-  AdfunProc ADFUN = nullptr;
+  TrackedProc<RenamProc, kProcRENAM> RENAM;
+  TrackedProc<BondProc, kProcBOND> BOND;
+  TrackedProc<ListbProc, kProcLISTB> LISTB;
+  TrackedProc<JacobProc, kProcJACOB> JACOB;
+  TrackedProc<ListjProc, kProcLISTJ> LISTJ;
+  TrackedProc<BifcProc, kProcBIFC> BIFC;
+  TrackedProc<InappProc, kProcINAPP> INAPP;
+  TrackedProc<AdfunProc, kProcADFUN> ADFUN;
 
  private:
   void* handle_ = nullptr;

@@ -106,6 +106,13 @@ void StartController::ModelNameEntered() {
 void StartController::ModelPicked(int index) {
   QComboBox* cb = w_->cb_Equa;
   if (index < 0 || index >= cb->count()) return;
+  // A run of the current model goes on only if the user keeps it.
+  if (!working_.StopRunBeforeLeaving()) {
+    const QSignalBlocker block(cb);
+    cb->setCurrentIndex(cb->findText(Q(model_.ModelName)));
+    cb->setEditText(Q(model_.ModelName));
+    return;
+  }
   std::optional<ModelSelection> sel =
       bl::SelectModel(model_, S(cb->itemText(index)), FieldTexts(), host_);
   if (!sel) {
@@ -133,6 +140,7 @@ void StartController::ShowSelection(ModelSelection& sel) {
 }
 
 void StartController::Work() {
+  if (!working_.StopRunBeforeLeaving()) return;
   try {
     model_.dims = ConvertDimensionTexts(FieldTexts());
   } catch (const Error& e) {
@@ -236,6 +244,7 @@ void StartController::Compile() {
 }
 
 void StartController::DeleteModel() {
+  if (!working_.StopRunBeforeLeaving()) return;
   if (const auto items = bl::DeleteModel(model_, host_)) ShowModelsList(*items);
 }
 

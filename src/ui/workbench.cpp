@@ -84,6 +84,11 @@ bool Workbench::eventFilter(QObject* watched, QEvent* event) {
   // When the start window closes, the other windows must not stay open on
   // their own (the program ends with its last window).
   if (watched == start_ && event->type() == QEvent::Close) {
+    // A run is not left behind unasked.
+    if (!working_actions_->StopRunBeforeLeaving()) {
+      event->ignore();
+      return true;
+    }
     working_->hide();
     help_->hide();
   }

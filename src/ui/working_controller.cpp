@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -21,6 +23,7 @@
 #include "results/run_readouts.h"
 #include "results/table_viewer.h"
 #include "ui/qt_host.h"
+#include "ui/run_process.h"
 #include "ui/shell_constants.h"
 #include "ui/working_window.h"
 
@@ -69,7 +72,13 @@ WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const 
   w_->tbb_Calc_Picture->setEnabled(false);
   images_.ClearComponent();
   images_.ClearMultiplicity();
+  process_ = std::make_unique<RunProcess>(run_, *this);
+  connect(process_.get(), &RunProcess::ended, this, &WorkingController::RunEnded);
 }
+
+WorkingController::~WorkingController() = default;
+
+bool WorkingController::running() const { return process_->running(); }
 
 void WorkingController::BindGraphFields() {
   // Every edit of a field goes into the graph set at once.
@@ -93,6 +102,10 @@ void WorkingController::ConnectActions() {
     connect(button, &QToolButton::clicked, this, [this, topic = topic] { host_.ShowHelp(topic); });
   ConnectParamFiles();
   connect(w_->tbb_Calc_Run, &QToolButton::clicked, this, &WorkingController::Run);
+  connect(w_->tbb_Calc_Stop, &QToolButton::clicked, this, &WorkingController::StopRun);
+  escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), w_);
+  escape_->setEnabled(false);  // only while a run goes
+  connect(escape_, &QShortcut::activated, this, &WorkingController::StopRun);
   connect(w_->tbb_Calc_Clear, &QToolButton::clicked, this, &WorkingController::ClearDiagrams);
   connect(w_->tbb_Calc_Picture, &QToolButton::clicked, this, &WorkingController::SavePicture);
   connect(w_->cb_WriteCSV, &QCheckBox::toggled, this, &WorkingController::SaveModelSettings);
@@ -165,12 +178,15 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
   w_->Memo_Tabl->clear();
   ClearReadouts();
   RefreshDiagrams(true, true);
-  if (!running_) w_->tbb_Calc_Run->setEnabled(true);
+  if (!running()) w_->tbb_Calc_Run->setEnabled(true);
 }
 
 bool WorkingController::Open(const Dimensions& d) {
   if (!Guard(host_, [&] { CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF); })) return false;
-  AllocateRunArrays(run_, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+  if (!running()) {
+    AllocateRunArrays(run_, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+    run_dims_ = d;
+  }
   w_->show();
   w_->raise();
   w_->activateWindow();
@@ -191,8 +207,8 @@ void WorkingController::CommitOpenEditors() {
 }
 
 void WorkingController::RefreshDiagrams(bool component, bool multiplicity) {
-  if (component) w_->PaintBox1->repaint();
-  if (multiplicity) w_->PaintBox2->repaint();
+  if (component) w_->PaintBox1->update();
+  if (multiplicity) w_->PaintBox2->update();
 }
 
 void WorkingController::ClearReadouts() {
@@ -265,8 +281,6 @@ void WorkingController::ClearMultiplicityDiagram() {
 void WorkingController::DrawComponentDiagram(const RunState& s) {
   images_.DrawComponent(s);
   RefreshDiagrams(true, false);
-  // Let the window show the new picture; user input waits until the run ends.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void WorkingController::ExtendMultiplicityDiagram(const RunState& s) {
@@ -280,7 +294,6 @@ void WorkingController::UpdateRunReadouts(const RunState& s) {
   w_->lStepN->setText(Q(r.step));
   w_->lIndex->setText(Q(r.index));
   w_->lInacc->setText(Q(r.inacc));
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
@@ -295,6 +308,7 @@ void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
 // Actions
 
 void WorkingController::Exit() {
+  if (!StopRunBeforeLeaving()) return;
   w_->hide();
   emit exited();
 }
@@ -320,21 +334,52 @@ void WorkingController::SaveParamFile(const QString& stem,
 }
 
 void WorkingController::Run() {
-  if (running_) return;
+  if (running()) return;
   CommitOpenEditors();
-  RunInputs in;
-  in.model_name = model_.ModelName;
-  in.model_dir = model_.ModelDir;
-  in.sets = &sets_;
-  in.write_csv = w_->cb_WriteCSV->isChecked();
-  running_ = true;
+  relay::RunRequest request;
+  request.model_name = model_.ModelName;
+  request.model_dir = model_.ModelDir;
+  request.NDIM = run_dims_.NDIM;
+  request.NPAR = run_dims_.NPAR;
+  request.NMAX = run_dims_.NMAX;
+  request.NBIF = run_dims_.NBIF;
+  request.sets = sets_;  // edits made while the run goes apply to the next one
+  request.initial_table_path = S(QDir::current().absoluteFilePath("fTABL.rsl"));
+  request.write_csv = w_->cb_WriteCSV->isChecked();
   marks_.clear();
   w_->SpecialPoints->clear();
+  std::string error;
+  if (!process_->Start(request, QDir::currentPath(), &error)) {
+    host_.ShowError(error);
+    return;
+  }
   w_->tbb_Calc_Run->setEnabled(false);
-  RunCommand(run_, library_, *this, in);
-  running_ = false;
+  w_->tbb_Calc_Stop->setEnabled(true);
+  escape_->setEnabled(true);
+}
+
+void WorkingController::StopRun() { process_->Stop(); }
+
+bool WorkingController::StopRunBeforeLeaving() {
+  if (!running()) return true;
+  if (!host_.Confirm("A run is going. Stop it?")) return false;
+  process_->Stop();
+  process_->WaitForEnd();
+  return true;
+}
+
+void WorkingController::RunEnded(const relay::RunOutcome& outcome, const QString& model_output) {
+  w_->tbb_Calc_Stop->setEnabled(false);
+  escape_->setEnabled(false);
   w_->tbb_Calc_Run->setEnabled(true);
   w_->tbb_Calc_Picture->setEnabled(run_.XScale != 0 && run_.QScale != 0);
+  if (outcome.how == relay::FrameKind::kStopped) {
+    host_.ShowNotice(outcome.report, true);
+  } else if (outcome.how == relay::FrameKind::kDied) {
+    std::string text = outcome.report;
+    if (!model_output.isEmpty()) text += "\n\nThe model wrote:\n" + S(model_output);
+    host_.ShowError(text);
+  }
 }
 
 // Both diagrams of the last run with real axes, as PREFIX-components and

@@ -9,19 +9,27 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "authoring/catalogue.h"
 #include "core/run_host.h"
-#include "model/model_library.h"
 #include "params/parameter_sets.h"
+#include "relay/relay_client.h"
 #include "results/draw/diagram_images.h"
 #include "state/run_state.h"
 
 namespace bl::ui {
 
 class QtHost;
+class RunProcess;
+}  // namespace bl::ui
+
+class QShortcut;
+
+namespace bl::ui {
+
 class WorkingWindow;
 
 class WorkingController : public QObject, public RunHost {
@@ -30,6 +38,7 @@ class WorkingController : public QObject, public RunHost {
   // model is the current model, owned by the workbench and changed only by
   // the start window's actions.
   WorkingController(WorkingWindow* window, QtHost& host, const CurrentModel& model);
+  ~WorkingController() override;
 
   // --- What the start window's actions hand over ---
   // A selection: blank pictures; when its source was found, the parameter
@@ -42,6 +51,12 @@ class WorkingController : public QObject, public RunHost {
   bool Open(const Dimensions& dims);
 
   const RunState& run_state() const { return run_; }
+  // A run goes (in its own process).
+  bool running() const;
+  // Before the program or the model is left: when a run goes, asks whether
+  // to stop it; on Yes stops it and waits for its end. False when the run
+  // goes on (the user said No).
+  bool StopRunBeforeLeaving();
   const DiagramImages& images() const { return images_; }
 
   // --- Host: forwarded to the windows' host ---
@@ -89,6 +104,9 @@ class WorkingController : public QObject, public RunHost {
   void SaveParamFile(const QString& stem, const std::function<void(const std::string&)>& write);
   void ConnectParamFiles();
   void Run();
+  void StopRun();
+  // The run's process has ended: its fault or stop is reported, Run is enabled.
+  void RunEnded(const relay::RunOutcome& outcome, const QString& model_output);
   void ClearDiagrams();
   void ReadTable();
   void SavePicture();
@@ -96,13 +114,14 @@ class WorkingController : public QObject, public RunHost {
   WorkingWindow* w_;
   QtHost& host_;
   const CurrentModel& model_;
-  RunState run_;
-  ModelLibrary library_;
+  RunState run_;  // the run's state as far as the window shows it (the run is in its own process)
   DiagramImages images_;
   ParameterSets sets_;    // the master copy of the parameters, shown by the tables and fields
   Dimensions grid_dims_;  // the NDIM and NPAR the grids are shaped for
-  bool running_ = false;
-  std::vector<SpecialMark> marks_;  // reported by the last run
+  Dimensions run_dims_;   // the dimensions the run state was sized for at Work
+  std::unique_ptr<RunProcess> process_;  // the run in its own process
+  QShortcut* escape_ = nullptr;          // Esc stops the run
+  std::vector<SpecialMark> marks_;       // reported by the last run
 };
 
 }  // namespace bl::ui

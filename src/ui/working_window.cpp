@@ -233,6 +233,9 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   ToolColumn* tools;
   QWidget* page = Page(&area, &tools, 48);
   tbb_Calc_Run = tools->Add("tbb_Calc_Run", "Run", QStyle::SP_MediaPlay);
+  tbb_Calc_Stop = tools->Add("tbb_Calc_Stop", "Stop", QStyle::SP_MediaStop);
+  tbb_Calc_Stop->setToolTip("Stop the run (Esc)");
+  tbb_Calc_Stop->setEnabled(false);
   tbb_Calc_Clear = tools->Add("tbb_Calc_Clear", "Clear", QStyle::SP_DialogResetButton);
   tbb_Calc_Read = tools->Add("tbb_Calc_Read", "Read", QStyle::SP_DialogOpenButton);
   tbb_Calc_Save = tools->Add("tbb_Calc_Save", "Save", QStyle::SP_DialogSaveButton);

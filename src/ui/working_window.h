@@ -69,6 +69,7 @@ class WorkingWindow : public QMainWindow {
   QAction* Problem_Save = nullptr;
   // Calc & Draw.
   QToolButton* tbb_Calc_Run = nullptr;
+  QToolButton* tbb_Calc_Stop = nullptr;  // enabled only while a run goes; also Esc
   QToolButton* tbb_Calc_Clear = nullptr;
   QToolButton* tbb_Calc_Read = nullptr;
   QToolButton* tbb_Calc_Save = nullptr;

@@ -135,10 +135,10 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
       test::CompileModel(dir.path() / "noinapp", ProbeWith("BIFC, INAPP, ADFUN;", "BIFC, ADFUN;")));
   EXPECT_FALSE(LoadModelLibrary(lib, "noinapp", (dir.path() / "noinapp").string(), host));
   EXPECT_TRUE(lib.loaded());
-  EXPECT_NE(lib.RENAM, nullptr);
-  EXPECT_NE(lib.BIFC, nullptr);
-  EXPECT_EQ(lib.INAPP, nullptr);
-  EXPECT_EQ(lib.ADFUN, nullptr);
+  EXPECT_TRUE(lib.RENAM);
+  EXPECT_TRUE(lib.BIFC);
+  EXPECT_FALSE(lib.INAPP);
+  EXPECT_FALSE(lib.ADFUN);
 
   ASSERT_TRUE(test::CompileModel(
       dir.path() / "lower",

@@ -1,0 +1,56 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/pipe_channel.h"
+#include "common/error.h"
+
+namespace bl {
+
+namespace {
+
+void WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Error("The window has gone: " + std::string(strerror(errno)));
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void ReadAll(int fd, char* out, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, out + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Error("The window has gone");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void PipeChannel::Send(const relay::Frame& f) { WriteAll(out_, relay::EncodeFrame(f)); }
+
+relay::Frame PipeChannel::Receive() {
+  std::string bytes(relay::kFrameHeaderSize, '\0');
+  ReadAll(in_, bytes.data(), bytes.size());
+  const std::uint32_t size = relay::PayloadLength(bytes);
+  bytes.resize(relay::kFrameHeaderSize + size);
+  ReadAll(in_, bytes.data() + relay::kFrameHeaderSize, size);
+  relay::Frame f;
+  if (!relay::TakeFrame(bytes, f)) throw Error("The window sent an incomplete frame");
+  return f;
+}
+
+int TakeStandardOutputForFrames() {
+  const int frames = dup(STDOUT_FILENO);
+  if (frames < 0) throw Error("Cannot keep the run's standard output");
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  return frames;
+}
+
+}  // namespace bl

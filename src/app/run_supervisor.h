@@ -1,0 +1,38 @@
+// A run in a process of its own. The supervising process forks the run's
+// process, shares a run watch with it (which model procedure is being
+// called, the last recorded step, a stop asked for), and waits. A model
+// fault (a signal, Halt, an exception nobody handled, an exit code) ends only
+// the run's process; the supervisor then says what happened, in which model
+// procedure, and after which step. SIGINT and SIGTERM ask the run to stop: it
+// ends after its current Newton pass with its tables closed, or is ended after
+// a grace period.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bl {
+
+struct SupervisedEnd {
+  enum class How {
+    kReturned,  // the run returned; exit_code is what it returned
+    kDied,      // a fault ended it; report says how
+    kStopped,   // a stop was asked for; report says where it ended
+  };
+  How how = How::kReturned;
+  int exit_code = 0;
+  int step = 0;        // ISTEP of the last recorded point
+  std::string report;  // e.g. "SIGFPE: integer division by zero in JACOB"
+};
+
+// Runs `run` in a child process and returns how it ended. The child's
+// standard streams are this process's. Throws Error when no process can be
+// started.
+SupervisedEnd RunSupervised(const std::function<int()>& run);
+
+// The sentence a fault or a stop is reported with, ending with where the
+// tables stand, e.g. "SIGFPE: integer division by zero in JACOB. The run ended
+// after step 14; the tables hold the records written up to then."
+std::string EndReport(const SupervisedEnd& end);
+
+}  // namespace bl

@@ -1,0 +1,99 @@
+#include "relay/relay_client.h"
+
+#include "common/error.h"
+#include "core/run_host.h"
+#include "relay/relay_host.h"
+#include "relay/run_messages.h"
+#include "results/axes_plot.h"
+#include "state/run_state.h"
+
+namespace bl::relay {
+
+void RelayClient::HandleBox(const Frame& f) {
+  int flag = 0;
+  switch (f.kind) {
+    case FrameKind::kMessage:
+      display_.ShowMessage(FrameText(f));
+      reply_(Acknowledgement());
+      return;
+    case FrameKind::kError:
+      display_.ShowError(FrameText(f));
+      reply_(Acknowledgement());
+      return;
+    case FrameKind::kNotice: {
+      const std::string text = FrameText(f, &flag);
+      display_.ShowNotice(text, flag != 0);
+      reply_(Acknowledgement());
+      return;
+    }
+    case FrameKind::kConfirm:
+      reply_(ConfirmAnswer(display_.Confirm(FrameText(f))));
+      return;
+    case FrameKind::kSyntax:
+      display_.ShowSyntaxReport(FrameText(f));
+      reply_(Acknowledgement());
+      return;
+    case FrameKind::kInput: {
+      PayloadReader in(f.payload);
+      const std::string caption = in.Text();
+      const std::string prompt = in.Text();
+      const std::string default_text = in.Text();
+      reply_(InputAnswer(display_.InputBox(caption, prompt, default_text)));
+      return;
+    }
+    default:
+      throw Error("The run sent a frame of an unknown kind");
+  }
+}
+
+void RelayClient::Handle(const Frame& f) {
+  switch (f.kind) {
+    case FrameKind::kClearMultiplicity:
+      display_.ClearMultiplicityDiagram();
+      return;
+    case FrameKind::kComponent:
+      ApplyComponent(f, mirror_);
+      display_.DrawComponentDiagram(mirror_);
+      return;
+    case FrameKind::kMultiplicity:
+      ApplyMultiplicity(f, mirror_);
+      display_.ExtendMultiplicityDiagram(mirror_);
+      return;
+    case FrameKind::kReadouts:
+      ApplyReadouts(f, mirror_);
+      display_.UpdateRunReadouts(mirror_);
+      return;
+    case FrameKind::kSpecialPoint:
+      display_.SpecialPointRecorded(DecodeSpecialPoint(f));
+      return;
+    case FrameKind::kEnd: {
+      PayloadReader in(f.payload);
+      outcome_.ended = true;
+      outcome_.end = static_cast<RunEnd>(in.Int());
+      outcome_.step = in.Int();
+      outcome_.how = FrameKind::kEnd;
+      return;
+    }
+    case FrameKind::kDied:
+    case FrameKind::kStopped: {
+      int step = 0;
+      outcome_.ended = true;
+      outcome_.report = FrameText(f, &step);
+      outcome_.step = step;
+      outcome_.how = f.kind;
+      outcome_.end = f.kind == FrameKind::kStopped ? RunEnd::kStopped : RunEnd::kError;
+      return;
+    }
+    default:
+      HandleBox(f);
+  }
+}
+
+Frame EndFrame(RunEnd end, int step) {
+  PayloadWriter w;
+  w.Int(static_cast<int>(end));
+  w.Int(step);
+  return {FrameKind::kEnd, std::move(w.bytes())};
+}
+
+}  // namespace bl::relay

@@ -1,0 +1,54 @@
+// The window's end of a run in another process: each frame the run sends is
+// applied to the window's copy of the run state and shown through the
+// window's run host, in the order it came; a box is shown and its answer sent
+// back. The end of the run (its own end, a fault, a stop) is kept for the
+// window to report.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/run_command.h"
+#include "relay/relay_frames.h"
+
+namespace bl {
+class RunHost;
+struct RunState;
+}  // namespace bl
+
+namespace bl::relay {
+
+// How the run ended, as far as the frames told.
+struct RunOutcome {
+  bool ended = false;  // an end frame arrived
+  RunEnd end = RunEnd::kNotStarted;
+  int step = 0;                     // ISTEP when it ended
+  std::string report;               // for a fault or a stop: the text to show
+  FrameKind how = FrameKind::kEnd;  // kEnd, kDied or kStopped
+};
+
+class RelayClient {
+ public:
+  // mirror: the window's run state, sized for the run's dimensions;
+  // display: the window as the run's host; reply: sends a frame to the run.
+  RelayClient(RunState& mirror, RunHost& display, std::function<void(const Frame&)> reply)
+      : mirror_(mirror), display_(display), reply_(std::move(reply)) {}
+
+  // Shows one frame. A box is shown modally by the display and answered
+  // before this returns. Throws Error for a frame that does not fit.
+  void Handle(const Frame& f);
+  const RunOutcome& outcome() const { return outcome_; }
+
+ private:
+  void HandleBox(const Frame& f);
+
+  RunState& mirror_;
+  RunHost& display_;
+  std::function<void(const Frame&)> reply_;
+  RunOutcome outcome_;
+};
+
+// The frame with which a run reports that it returned.
+Frame EndFrame(RunEnd end, int step);
+
+}  // namespace bl::relay

@@ -1,0 +1,147 @@
+#include "ui/run_process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+
+#include "common/error.h"
+#include "core/run_host.h"
+#include "state/run_state.h"
+
+namespace bl::ui {
+
+namespace {
+// How long the run's process may take to end after Stop before it is killed.
+constexpr int kStopGraceMs = 3000;
+// Frames are shown for at most this long before the window serves the user again.
+constexpr qint64 kFrameSliceMs = 30;
+// The part of the model's output that a fault report quotes.
+constexpr int kKeptModelOutput = 4000;
+}  // namespace
+
+RunProcess::RunProcess(RunState& mirror, RunHost& display) : mirror_(mirror), display_(display) {
+  proc_.setProcessChannelMode(QProcess::SeparateChannels);
+  connect(&proc_, &QProcess::readyReadStandardOutput, this, &RunProcess::ReadFrames);
+  connect(&proc_, &QProcess::readyReadStandardError, this, [this] {
+    model_output_ += QString::fromLocal8Bit(proc_.readAllStandardError());
+    if (model_output_.size() > kKeptModelOutput)
+      model_output_ = model_output_.right(kKeptModelOutput);
+  });
+  connect(&proc_, &QProcess::finished, this, &RunProcess::ProcessEnded);
+  connect(&proc_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) ProcessEnded();
+  });
+  kill_timer_.setSingleShot(true);
+  connect(&kill_timer_, &QTimer::timeout, this, [this] {
+    if (proc_.state() != QProcess::NotRunning) proc_.kill();
+  });
+}
+
+RunProcess::~RunProcess() {
+  disconnect(&proc_, nullptr, this, nullptr);
+  if (proc_.state() != QProcess::NotRunning) {
+    proc_.kill();
+    proc_.waitForFinished(kStopGraceMs);
+  }
+}
+
+QString RunProcess::RunnerPath() {
+  return QCoreApplication::applicationDirPath() + "/branchline-run";
+}
+
+bool RunProcess::Start(const relay::RunRequest& request, const QString& working_dir,
+                       std::string* error) {
+  if (running_) return false;
+  buffer_.clear();
+  model_output_.clear();
+  process_ended_ = false;
+  stop_asked_ = false;
+  client_ = std::make_unique<relay::RelayClient>(mirror_, display_, [this](const relay::Frame& f) {
+    const std::string bytes = relay::EncodeFrame(f);
+    proc_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  });
+  proc_.setWorkingDirectory(working_dir);
+  proc_.start(RunnerPath(), {"--relay"});
+  if (!proc_.waitForStarted()) {
+    *error = "Cannot start the run: " + proc_.errorString().toStdString() + " (" +
+             RunnerPath().toStdString() + ")";
+    return false;
+  }
+  running_ = true;
+  const std::string bytes = relay::EncodeFrame(relay::EncodeRunRequest(request));
+  proc_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return true;
+}
+
+void RunProcess::Stop() {
+  if (!running_ || stop_asked_) return;
+  stop_asked_ = true;
+  proc_.terminate();
+  kill_timer_.start(kStopGraceMs);
+}
+
+void RunProcess::WaitForEnd() {
+  while (running_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void RunProcess::ReadFrames() {
+  if (handling_ || !client_) return;  // the outer call goes on reading after its box
+  handling_ = true;
+  QElapsedTimer slice;
+  slice.start();
+  try {
+    for (;;) {
+      buffer_ += proc_.readAllStandardOutput().toStdString();
+      relay::Frame f;
+      if (!relay::TakeFrame(buffer_, f)) break;
+      client_->Handle(f);
+      if (slice.elapsed() > kFrameSliceMs) {
+        QTimer::singleShot(0, this, &RunProcess::ReadFrames);
+        break;
+      }
+    }
+  } catch (const Error& e) {
+    // Not a frame of ours, or it does not fit the window's arrays: the run
+    // cannot be shown, so it is stopped.
+    model_output_ += QString::fromStdString(std::string("\n") + e.what());
+    buffer_.clear();
+    proc_.kill();
+  }
+  handling_ = false;
+  if (process_ended_ && buffer_.size() < relay::kFrameHeaderSize && proc_.bytesAvailable() == 0)
+    Finish();
+}
+
+void RunProcess::ProcessEnded() {
+  if (!running_ || process_ended_) return;
+  process_ended_ = true;
+  kill_timer_.stop();
+  ReadFrames();  // the frames still in the pipe; finishes unless a box is open
+}
+
+void RunProcess::Finish() {
+  if (!running_) return;
+  running_ = false;
+  relay::RunOutcome outcome = client_ ? client_->outcome() : relay::RunOutcome{};
+  if (!outcome.ended || outcome.how == relay::FrameKind::kEnd) {
+    if (stop_asked_ && outcome.end != RunEnd::kPlanned) {
+      outcome.how = relay::FrameKind::kStopped;
+      outcome.end = RunEnd::kStopped;
+      outcome.step = mirror_.ISTEP;
+      outcome.report = "The run was stopped after step " + std::to_string(mirror_.ISTEP) +
+                       "; the tables hold the records written up to then.";
+    } else if (!outcome.ended) {
+      outcome.how = relay::FrameKind::kDied;
+      outcome.end = RunEnd::kError;
+      outcome.report = "The run's process ended without a word (" +
+                       (proc_.exitStatus() == QProcess::CrashExit
+                            ? std::string("it crashed")
+                            : "exit code " + std::to_string(proc_.exitCode())) +
+                       "); the tables hold the records written up to then.";
+    }
+  }
+  outcome.ended = true;
+  emit ended(outcome, model_output_.trimmed());
+}
+
+}  // namespace bl::ui

@@ -21,7 +21,7 @@ struct SupervisedEnd {
   };
   How how = How::kReturned;
   int exit_code = 0;
-  int step = 0;        // ISTEP of the last recorded point
+  int step = -1;       // ISTEP of the last record in the tables; -1: none
   std::string report;  // e.g. "SIGFPE: integer division by zero in JACOB"
 };
 
@@ -32,7 +32,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run);
 
 // The sentence a fault or a stop is reported with, ending with where the
 // tables stand, e.g. "SIGFPE: integer division by zero in JACOB. The run ended
-// after step 14; the tables hold the records written up to then."
+// after the point ISTEP = 14; the tables hold the records written up to then."
 std::string EndReport(const SupervisedEnd& end);
 
 }  // namespace bl

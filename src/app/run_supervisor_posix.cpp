@@ -218,7 +218,7 @@ std::string DescribeDeath(int status, const RunWatch& w) {
     return label + ": " + SignalMeaning(sig, code) + Where(w);
   }
   const int code = WEXITSTATUS(status);
-  std::string text = "the model ended the run's process with exit code " + std::to_string(code);
+  std::string text = "The model ended the run's process with exit code " + std::to_string(code);
   if (const char* meaning = PascalRuntimeError(code))
     text += " (run-time error " + std::to_string(code) + ": " + meaning + ")";
   else
@@ -276,8 +276,8 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
 }
 
 std::string EndReport(const SupervisedEnd& end) {
-  const std::string where =
-      end.step > 0 ? "after step " + std::to_string(end.step) : "before its first recorded point";
+  const std::string where = end.step >= 0 ? "after the point ISTEP = " + std::to_string(end.step)
+                                          : "before its first recorded point";
   if (end.how == SupervisedEnd::How::kStopped)
     return end.report + " " + where + "; the tables hold the records written up to then.";
   return end.report + ". The run ended " + where +

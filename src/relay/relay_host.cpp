@@ -62,7 +62,7 @@ void RelayHost::ExtendMultiplicityDiagram(const RunState& s) {
 }
 
 void RelayHost::UpdateRunReadouts(const RunState& s) {
-  CurrentRunWatch().step = s.ISTEP;
+  CurrentRunWatch().step = s.ISTEP - 1;  // the read-outs come after ISTEP's increment
   channel_.Send(EncodeReadouts(s));
 }
 

@@ -127,9 +127,11 @@ void RunProcess::Finish() {
     if (stop_asked_ && outcome.end != RunEnd::kPlanned) {
       outcome.how = relay::FrameKind::kStopped;
       outcome.end = RunEnd::kStopped;
-      outcome.step = mirror_.ISTEP;
-      outcome.report = "The run was stopped after step " + std::to_string(mirror_.ISTEP) +
-                       "; the tables hold the records written up to then.";
+      outcome.step = mirror_.ISTEP - 1;  // the read-outs' ISTEP counts the records
+      outcome.report = outcome.step >= 0 ? "The run was stopped after the point ISTEP = " +
+                                               std::to_string(outcome.step) +
+                                               "; the tables hold the records written up to then."
+                                         : "The run was stopped before its first recorded point.";
     } else if (!outcome.ended) {
       outcome.how = relay::FrameKind::kDied;
       outcome.end = RunEnd::kError;

@@ -21,11 +21,16 @@
 // program, and the drawing of the diagrams per point against the computing
 // of that point (Bratu at NDEL = 1000).
 //
-// The last two lines are the summary figures:
+// With the windows built it also times the Bratu example at NDEL = 1000
+// shown in the working window (offscreen: the run goes in the runner's process
+// and comes back as frames) against the same run headless.
+//
+// The last lines are the summary figures:
 //   linearity: whole-run time per interval and pass at NDEL = 10000 over that
 //              at NDEL = 1000, with mesh adaptation
 //   pass/model: pass time over its right-hand-side evaluations (NDEL = 1000,
 //               NDIM = 2)
+//   relay/headless: the run in the window over the run headless (windows only)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -46,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_window.h"
 #include "common/error.h"
 #include "common/host.h"
 #include "core/continuation_driver.h"
@@ -281,6 +287,9 @@ std::filesystem::path PrepareBratuGrid(const std::string& name, int ndel) {
        {"Dimens.ish", "Meth_Param.ish", "Modl_Param.ish", "Prob_Param.ish", "Grap_Param.ish"})
     fs::copy_file(example / f, dir / f, fs::copy_options::overwrite_existing, ec);
   if (!CompileInto(dir, example / "Special.dpr")) return {};
+  // The source beside the library, as in a project (the window selects the model).
+  fs::copy_file(example / "Special.dpr", dir / "Special.dpr", fs::copy_options::overwrite_existing,
+                ec);
   std::vector<std::string> method = bl::ReadLines((dir / "Meth_Param.ish").string());
   std::vector<std::string> dims = bl::ReadLines((dir / "Dimens.ish").string());
   if (std::stoi(method[4]) == std::stoi(method[0]) + 2) method[4] = std::to_string(ndel + 2);
@@ -635,9 +644,20 @@ int main(int argc, char** argv) {
       builtin = true;
     } else if (a == "--passes-only") {
       passes_only = true;
+#ifdef BL_BENCH_WINDOW
+    } else if (a == "--relay-only") {
+      const std::filesystem::path grid = PrepareBratuGrid("window", 1000);
+      const double relay =
+          bl::bench::MeasureRelayCost(std::filesystem::absolute(argv[0]).parent_path(), grid);
+      std::error_code ec;
+      if (!grid.empty()) std::filesystem::remove_all(grid, ec);
+      std::printf("relay/headless: %.3f\n", relay);
+      return 0;
+#endif
     } else {
       std::fprintf(stderr,
-                   "usage: branchline-bench [--builtin] [--passes-only] [--run MODEL_DIR]\n");
+                   "usage: branchline-bench [--builtin] [--passes-only] [--relay-only] "
+                   "[--run MODEL_DIR]\n");
       return 2;
     }
   }
@@ -666,7 +686,16 @@ int main(int argc, char** argv) {
               pass.per_interval_10000 / pass.per_interval_100);
   MeasureStartup(std::filesystem::path(argv[0]).parent_path());
   MeasureDrawing();
+#ifdef BL_BENCH_WINDOW
+  const std::filesystem::path grid = PrepareBratuGrid("window", 1000);
+  const double relay =
+      bl::bench::MeasureRelayCost(std::filesystem::absolute(argv[0]).parent_path(), grid);
+  if (!grid.empty()) std::filesystem::remove_all(grid, ec);
+#endif
   std::printf("linearity: %.2f\n", linearity);
   std::printf("pass/model: %.2f\n", pass.pass_over_model);
+#ifdef BL_BENCH_WINDOW
+  std::printf("relay/headless: %.3f\n", relay);
+#endif
   return 0;
 }

@@ -391,6 +391,9 @@ int RelayRun() {
       in.initial_table_path = request.initial_table_path;
       in.write_csv = request.write_csv;
       const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
+      // A fault while the library unloads is still reported: the window
+      // takes the end frame as the end of the run.
+      lib.Release();
       channel.Send(bl::relay::EndFrame(run_end, state->ISTEP));
       return run_end == bl::RunEnd::kPlanned ? kExitPlanned : kExitError;
     } catch (const bl::Error& e) {

@@ -29,7 +29,7 @@ const char* ModelProcedureName(int procedure);
 struct RunWatch {
   volatile std::sig_atomic_t procedure = kNoProcedure;       // being called now
   volatile std::sig_atomic_t last_procedure = kNoProcedure;  // the last one called
-  volatile std::sig_atomic_t step = 0;                       // ISTEP of the last recorded point
+  volatile std::sig_atomic_t step = -1;  // ISTEP of the last record in the tables; -1: none
   volatile std::sig_atomic_t stop_requested = 0;  // the signal that asked for a stop, or 0
   volatile std::sig_atomic_t finished = 0;        // 1 once the run returned to its caller
   volatile std::sig_atomic_t fault_signal = 0;    // a fault signal caught in the run, or 0

@@ -52,6 +52,9 @@ QString RunProcess::RunnerPath() {
 bool RunProcess::Start(const relay::RunRequest& request, const QString& working_dir,
                        std::string* error) {
   if (running_) return false;
+  // The last run's process may still be on its way out after its end frame.
+  if (proc_.state() != QProcess::NotRunning && !proc_.waitForFinished(kStopGraceMs)) proc_.kill();
+  proc_.waitForFinished(kStopGraceMs);
   buffer_.clear();
   model_output_.clear();
   process_ended_ = false;
@@ -95,6 +98,12 @@ void RunProcess::ReadFrames() {
       relay::Frame f;
       if (!relay::TakeFrame(buffer_, f)) break;
       client_->Handle(f);
+      if (ReturnedAsPlanned()) {
+        // The tables are closed: the run is over for the user while its
+        // process is still on its way out.
+        Finish();
+        break;
+      }
       if (slice.elapsed() > kFrameSliceMs) {
         QTimer::singleShot(0, this, &RunProcess::ReadFrames);
         break;
@@ -110,6 +119,11 @@ void RunProcess::ReadFrames() {
   handling_ = false;
   if (process_ended_ && buffer_.size() < relay::kFrameHeaderSize && proc_.bytesAvailable() == 0)
     Finish();
+}
+
+bool RunProcess::ReturnedAsPlanned() const {
+  const relay::RunOutcome& o = client_->outcome();
+  return o.ended && o.how == relay::FrameKind::kEnd && o.end != RunEnd::kStopped && !stop_asked_;
 }
 
 void RunProcess::ProcessEnded() {
@@ -128,10 +142,11 @@ void RunProcess::Finish() {
       outcome.how = relay::FrameKind::kStopped;
       outcome.end = RunEnd::kStopped;
       outcome.step = mirror_.ISTEP - 1;  // the read-outs' ISTEP counts the records
-      outcome.report = outcome.step >= 0 ? "The run was stopped after the point ISTEP = " +
-                                               std::to_string(outcome.step) +
-                                               "; the tables hold the records written up to then."
-                                         : "The run was stopped before its first recorded point.";
+      outcome.report =
+          outcome.step >= 0
+              ? "The run was stopped after the point ISTEP = " + std::to_string(outcome.step) +
+                    "; the tables hold the records written up to then."
+              : "The run was stopped before its first recorded point.";
     } else if (!outcome.ended) {
       outcome.how = relay::FrameKind::kDied;
       outcome.end = RunEnd::kError;

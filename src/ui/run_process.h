@@ -49,6 +49,8 @@ class RunProcess : public QObject {
 
  private:
   void ReadFrames();
+  // The run's end frame came and nobody asked for a stop.
+  bool ReturnedAsPlanned() const;
   void ProcessEnded();
   void Finish();
 

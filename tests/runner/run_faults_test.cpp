@@ -92,7 +92,8 @@ TEST_F(RunFaults, AModelFaultIsReportedWithItsProcedureAndTheTablesKeepTheirReco
     ASSERT_EQ(r.errors.size(), 1u);
     const std::string& line = r.errors[0];
     EXPECT_EQ(line.rfind(c.what, 0), 0u) << line;
-    EXPECT_NE(line.find(" in JACOB. The run ended after the point ISTEP = "), std::string::npos) << line;
+    EXPECT_NE(line.find(" in JACOB. The run ended after the point ISTEP = "), std::string::npos)
+        << line;
     EXPECT_NE(line.find("; the tables hold the records written up to then."), std::string::npos);
     EXPECT_GT(LastRecordedStep(), 1);
     EXPECT_EQ(ReportedStep(line), LastRecordedStep()) << line;
@@ -112,7 +113,8 @@ TEST_F(RunFaults, InterruptAndTerminateStopTheRunWithItsTablesClosed) {
     const Result r = Run(std::string("timeout --preserve-status -s ") + c.signal + " 4 ");
     EXPECT_EQ(r.status, 1);
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_EQ(r.errors[0].rfind("error: The run was stopped after the point ISTEP = ", 0), 0u) << r.errors[0];
+    EXPECT_EQ(r.errors[0].rfind("error: The run was stopped after the point ISTEP = ", 0), 0u)
+        << r.errors[0];
     EXPECT_EQ(ReportedStep(r.errors[0]), LastRecordedStep());
     // The last record of the multiplicity table is whole: the file ends with its line.
     const std::string mul = ReadFile(dir_ / "fTABL_Mul.rsl");

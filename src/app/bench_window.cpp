@@ -1,0 +1,108 @@
+// branchline-bench, the window's part: the cost of showing a run in the
+// working window, whose run goes in the runner's process and comes back as
+// frames, against the same run headless.
+#include "app/bench_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "authoring/catalogue.h"
+#include "authoring/dimensions.h"
+#include "common/host.h"
+#include "ui/notice_window.h"
+#include "ui/qt_host.h"
+#include "ui/working_controller.h"
+#include "ui/working_window.h"
+
+namespace bl::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Presses the button of every notice (and closes any other box) as soon as
+// it is shown, as a user who reads nothing would.
+class BoxAnswerer : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    if (auto* n = qobject_cast<ui::NoticeWindow*>(o)) {
+      QTimer::singleShot(0, n, [n] { n->button()->click(); });
+    } else if (auto* d = qobject_cast<QDialog*>(o)) {
+      std::fprintf(stderr, "box: %s\n", qPrintable(d->windowTitle()));
+      QTimer::singleShot(0, d, [d] { d->accept(); });
+    }
+    return false;
+  }
+};
+
+// Wall time of one Run in the window: from the press of Run to the run's end.
+double TimeWindowRun(ui::WorkingWindow& window, ui::WorkingController& controller) {
+  const auto t0 = Clock::now();
+  window.tbb_Calc_Run->click();
+  while (controller.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double TimeHeadlessRun(const std::filesystem::path& runner, const std::filesystem::path& dir) {
+  const std::string cmd = "\"" + runner.string() + "\" \"" + dir.string() + "\" 2>/dev/null";
+  const auto t0 = Clock::now();
+  if (std::system(cmd.c_str()) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+double MeasureRelayCost(const std::filesystem::path& bin_dir, const std::filesystem::path& dir) {
+  std::printf("\nthe Bratu example at NDEL = 1000 shown in the working window (offscreen; the\n");
+  std::printf("run in the runner's process, its frames drawn here) against the same run\n");
+  std::printf("headless (branchline-run); wall time, best of 5, alternating\n\n");
+  if (dir.empty()) {
+    std::printf("  not measured (the Bratu example did not build)\n");
+    return 0;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "branchline-bench";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  ui::WorkingWindow window(nullptr, nullptr);
+  ui::NoticeWindow notice(&window);
+  ui::QtHost host({nullptr, &window, &notice, nullptr, nullptr}, dir.parent_path());
+  CurrentModel model;
+  model.ProjectDir = dir.parent_path();
+  ui::WorkingController controller(&window, host, model);
+  BoxAnswerer boxes;
+  app.installEventFilter(&boxes);
+  std::optional<ModelSelection> sel =
+      SelectModel(model, dir.filename().string(), DimensionTexts{}, host);
+  if (!sel || !sel->source_present) {
+    std::printf("  not measured (the model could not be selected)\n");
+    return 0;
+  }
+  model = sel->model;
+  controller.ShowSelection(*sel);
+  controller.Open(model.dims);
+
+  double window_best = 1e300, headless_best = 1e300;
+  for (int rep = 0; rep < 5; ++rep) {
+    headless_best = std::min(headless_best, TimeHeadlessRun(bin_dir / "branchline-run", dir));
+    window_best = std::min(window_best, TimeWindowRun(window, controller));
+  }
+  if (headless_best <= 0) {
+    std::printf("  not measured (the headless run failed)\n");
+    return 0;
+  }
+  std::printf("  headless %.3f s, in the window %.3f s\n", headless_best, window_best);
+  return window_best / headless_best;
+}
+
+}  // namespace bl::bench

@@ -80,6 +80,8 @@ const RunState& Workbench::run_state() const { return working_actions_->run_stat
 
 const DiagramImages& Workbench::images() const { return working_actions_->images(); }
 
+bool Workbench::running() const { return working_actions_->running(); }
+
 bool Workbench::eventFilter(QObject* watched, QEvent* event) {
   // When the start window closes, the other windows must not stay open on
   // their own (the program ends with its last window).

@@ -43,6 +43,8 @@ class Workbench : public QObject {
   const CurrentModel& model() const { return model_; }
   const RunState& run_state() const;
   const DiagramImages& images() const;
+  // A run of the working window goes (in its own process).
+  bool running() const;
 
  protected:
   // Closing the start window ends the program: the other windows go with it.

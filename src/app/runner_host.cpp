@@ -49,7 +49,6 @@ void RunnerHost::ExtendMultiplicityDiagram(const RunState& s) {
 }
 
 void RunnerHost::UpdateRunReadouts(const RunState& s) {
-  CurrentRunWatch().step = s.ISTEP - 1;  // the read-outs come after ISTEP's increment
   if (!progress_) return;
   std::fprintf(err_, "%s\n", ProgressLine(s).c_str());
   std::fflush(err_);

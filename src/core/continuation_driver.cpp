@@ -2,6 +2,7 @@
 
 #include "common/fp_check.h"
 #include "common/messages.h"
+#include "common/run_watch.h"
 #include "core/mesh_adaptation.h"
 #include "core/newton_pass.h"
 #include "core/run_host.h"
@@ -82,6 +83,9 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
   if (s.ADF == 1) CallAdfun(s, lib);
   s.KTAB = 2;
   WriteTableRecord(s, tables, host);
+  // Whoever watches the run from outside can say up to which point the
+  // tables hold its records.
+  CurrentRunWatch().step = s.ISTEP;
   if (!BifcIndexFits(s)) {
     host.ShowMessage(msg::kNendNbif);
     return Next::kEnd;

@@ -61,10 +61,7 @@ void RelayHost::ExtendMultiplicityDiagram(const RunState& s) {
   multiplicity_sent_ = std::max(multiplicity_sent_, s.ISTEP + 2);
 }
 
-void RelayHost::UpdateRunReadouts(const RunState& s) {
-  CurrentRunWatch().step = s.ISTEP - 1;  // the read-outs come after ISTEP's increment
-  channel_.Send(EncodeReadouts(s));
-}
+void RelayHost::UpdateRunReadouts(const RunState& s) { channel_.Send(EncodeReadouts(s)); }
 
 void RelayHost::SpecialPointRecorded(const SpecialMark& mark) {
   channel_.Send(EncodeSpecialPoint(mark));

@@ -244,6 +244,32 @@ class RunFaultsTest : public QObject {
     CHECKED(CheckStopped(b));
     QCOMPARE(w->StringGrid_Modl->Text(1, 1), QString("1.50000E+00"));
   }
+
+  // Leaving during a run asks first: No keeps the run and the window, Yes
+  // stops the run (its notice is shown) and then leaves.
+  void testLeavingDuringARunAsksFirst() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    CHECKED(AddFaultyModel(b));
+    b.Start();
+    WorkingWindow* w = b.Open("Faulty");
+    QVERIFY(w);
+    CHECKED(StartRunThatGoesOn(b, "5.00000E+00", "3.00000E+03", "0.00000E+00"));
+    b.answers.log.clear();
+    b.answers.confirms = {false};
+    QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
+    QTRY_COMPARE(b.answers.Entries("Confirm: ").size(), 1);
+    QCOMPARE(b.answers.Entries("Confirm: ")[0], QString("Confirm: A run is going. Stop it?"));
+    QTest::qWait(100);
+    QVERIFY(w->isVisible());
+    QVERIFY(b.wb->running());
+
+    b.answers.confirms = {true};
+    QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 10000);
+    QVERIFY(!b.wb->running());
+    QCOMPARE(b.answers.Entries("notice: The run was stopped after the point ISTEP = ").size(), 1);
+  }
 };
 
 QTEST_MAIN(RunFaultsTest)

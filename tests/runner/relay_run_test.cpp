@@ -178,10 +178,10 @@ relay::RunOutcome RunRelayed(const Model& m, DrawingHost& host) {
   return client.outcome();
 }
 
-// The table's lines without the date line (the fourth).
+// The table's lines without the date line (the first).
 std::vector<std::string> TableWithoutDate(const fs::path& file) {
   std::vector<std::string> lines = ReadLines(file.string());
-  if (lines.size() > 3) lines.erase(lines.begin() + 3);
+  if (!lines.empty()) lines.erase(lines.begin());
   return lines;
 }
 
@@ -206,7 +206,9 @@ TEST_P(RelayRun, ShowsWhatTheRunInThisProcessShowsAndWritesTheSameTables) {
     EXPECT_EQ(TableWithoutDate(there.dir / t), TableWithoutDate(here.dir / t)) << t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RelayRun, ::testing::Values("Bratu", "Exothermic"));
+INSTANTIATE_TEST_SUITE_P(Examples, RelayRun,
+                         ::testing::Values("Bratu", "BratuNumerical", "Exothermic", "CoupledBratu",
+                                           "Troesch"));
 
 }  // namespace
 }  // namespace bl::test

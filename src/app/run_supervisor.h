@@ -30,6 +30,10 @@ struct SupervisedEnd {
 // started.
 SupervisedEnd RunSupervised(const std::function<int()>& run);
 
+// Asks for a stop of this process's run (SIGTERM) when the process that
+// started this one ends: a run of the windows does not outlive them.
+void StopWithParent();
+
 // The sentence a fault or a stop is reported with, ending with where the
 // tables stand, e.g. "SIGFPE: integer division by zero in JACOB. The run ended
 // after the point ISTEP = 14; the tables hold the records written up to then."

@@ -275,6 +275,12 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
   return end;
 }
 
+void StopWithParent() {
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) raise(SIGTERM);  // the parent ended before the request took hold
+}
+
 std::string EndReport(const SupervisedEnd& end) {
   const std::string where = end.step >= 0 ? "after the point ISTEP = " + std::to_string(end.step)
                                           : "before its first recorded point";

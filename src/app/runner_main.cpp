@@ -368,6 +368,7 @@ int Run(const Options& o) {
 // standard input; the run's process reports as frames and waits for the
 // window's answers; a fault or a stop is reported by this process afterwards.
 int RelayRun() {
+  bl::StopWithParent();
   const int frames = bl::TakeStandardOutputForFrames();
   bl::PipeChannel channel(0, frames);
   bl::relay::RunRequest request;

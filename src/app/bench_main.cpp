@@ -630,6 +630,23 @@ void TimeRunner(const char* argv0, const std::string& run_dir, const std::string
       label.c_str(), best, status);
 }
 
+#ifdef BL_BENCH_WINDOW
+// The Bratu example at NDEL = 1000 run from the working window against the
+// same run of branchline-run (started as TimeStart starts it: no shell).
+double RelayCost(const char* argv0) {
+  namespace fs = std::filesystem;
+  const fs::path grid = PrepareBratuGrid("window", 1000);
+  const std::string runner = (fs::absolute(argv0).parent_path() / "branchline-run").string();
+  const double ratio = bl::bench::MeasureRelayCost(grid, [&] {
+    double cpu = 0, wall = 0;
+    return TimeStart({runner, grid.string()}, cpu, wall) ? wall : -1.0;
+  });
+  std::error_code ec;
+  if (!grid.empty()) fs::remove_all(grid, ec);
+  return ratio;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -646,12 +663,7 @@ int main(int argc, char** argv) {
       passes_only = true;
 #ifdef BL_BENCH_WINDOW
     } else if (a == "--relay-only") {
-      const std::filesystem::path grid = PrepareBratuGrid("window", 1000);
-      const double relay =
-          bl::bench::MeasureRelayCost(std::filesystem::absolute(argv[0]).parent_path(), grid);
-      std::error_code ec;
-      if (!grid.empty()) std::filesystem::remove_all(grid, ec);
-      std::printf("relay/headless: %.3f\n", relay);
+      std::printf("relay/headless: %.3f\n", RelayCost(argv[0]));
       return 0;
 #endif
     } else {
@@ -687,10 +699,7 @@ int main(int argc, char** argv) {
   MeasureStartup(std::filesystem::path(argv[0]).parent_path());
   MeasureDrawing();
 #ifdef BL_BENCH_WINDOW
-  const std::filesystem::path grid = PrepareBratuGrid("window", 1000);
-  const double relay =
-      bl::bench::MeasureRelayCost(std::filesystem::absolute(argv[0]).parent_path(), grid);
-  if (!grid.empty()) std::filesystem::remove_all(grid, ec);
+  const double relay = RelayCost(argv[0]);
 #endif
   std::printf("linearity: %.2f\n", linearity);
   std::printf("pass/model: %.2f\n", pass.pass_over_model);

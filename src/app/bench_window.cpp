@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "authoring/catalogue.h"
@@ -48,20 +47,14 @@ class BoxAnswerer : public QObject {
 double TimeWindowRun(ui::WorkingWindow& window, ui::WorkingController& controller) {
   const auto t0 = Clock::now();
   window.tbb_Calc_Run->click();
-  while (controller.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double TimeHeadlessRun(const std::filesystem::path& runner, const std::filesystem::path& dir) {
-  const std::string cmd = "\"" + runner.string() + "\" \"" + dir.string() + "\" 2>/dev/null";
-  const auto t0 = Clock::now();
-  if (std::system(cmd.c_str()) != 0) return -1;
+  while (controller.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 }  // namespace
 
-double MeasureRelayCost(const std::filesystem::path& bin_dir, const std::filesystem::path& dir) {
+double MeasureRelayCost(const std::filesystem::path& dir,
+                        const std::function<double()>& headless_run) {
   std::printf("\nthe Bratu example at NDEL = 1000 shown in the working window (offscreen; the\n");
   std::printf("run in the runner's process, its frames drawn here) against the same run\n");
   std::printf("headless (branchline-run); wall time, best of 5, alternating\n\n");
@@ -94,7 +87,8 @@ double MeasureRelayCost(const std::filesystem::path& bin_dir, const std::filesys
 
   double window_best = 1e300, headless_best = 1e300;
   for (int rep = 0; rep < 5; ++rep) {
-    headless_best = std::min(headless_best, TimeHeadlessRun(bin_dir / "branchline-run", dir));
+    const double headless = headless_run();
+    headless_best = headless < 0 ? -1 : std::min(headless_best, headless);
     window_best = std::min(window_best, TimeWindowRun(window, controller));
   }
   if (headless_best <= 0) {

@@ -22,7 +22,7 @@ struct SupervisedEnd {
   How how = How::kReturned;
   int exit_code = 0;
   int step = -1;       // ISTEP of the last record in the tables; -1: none
-  std::string report;  // e.g. "SIGFPE: integer division by zero in JACOB"
+  std::string report;  // a fault: e.g. "SIGFPE: integer division by zero in JACOB"
 };
 
 // Runs `run` in a child process and returns how it ended. The child's

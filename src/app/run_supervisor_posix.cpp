@@ -11,6 +11,7 @@
 
 #include "app/run_supervisor.h"
 #include "common/error.h"
+#include "common/messages.h"
 #include "common/run_watch.h"
 
 namespace bl {
@@ -266,7 +267,6 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
     end.exit_code = WEXITSTATUS(status);
   } else if (stop && (returned || ended_by_stop)) {
     end.how = SupervisedEnd::How::kStopped;
-    end.report = "The run was stopped";
   } else {
     end.how = SupervisedEnd::How::kDied;
     end.report = DescribeDeath(status, *watch);
@@ -282,12 +282,8 @@ void StopWithParent() {
 }
 
 std::string EndReport(const SupervisedEnd& end) {
-  const std::string where = end.step >= 0 ? "after the point ISTEP = " + std::to_string(end.step)
-                                          : "before its first recorded point";
-  if (end.how == SupervisedEnd::How::kStopped)
-    return end.report + " " + where + "; the tables hold the records written up to then.";
-  return end.report + ". The run ended " + where +
-         "; the tables hold the records written up to then.";
+  if (end.how == SupervisedEnd::How::kStopped) return msg::RunStopped(end.step);
+  return msg::RunEndedByFault(end.report, end.step);
 }
 
 }  // namespace bl

@@ -1,7 +1,6 @@
 #include "app/runner_host.h"
 
 #include "app/diagram_pictures.h"
-#include "common/run_watch.h"
 #include "params/number_text.h"
 #include "state/run_state.h"
 
@@ -53,8 +52,6 @@ void RunnerHost::UpdateRunReadouts(const RunState& s) {
   std::fprintf(err_, "%s\n", ProgressLine(s).c_str());
   std::fflush(err_);
 }
-
-bool RunnerHost::StopRequested() const { return CurrentRunWatch().stop_requested != 0; }
 
 std::string ProgressLine(const RunState& s) {
   return "progress: step " + std::to_string(s.ISTEP) + "  QMOD " + FormatE(s.QMOD, 11) +

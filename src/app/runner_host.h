@@ -37,8 +37,6 @@ class RunnerHost : public RunHost {
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
   void SpecialPointRecorded(const SpecialMark& mark) override { marks_.push_back(mark); }
-  // Ctrl+C or SIGTERM reached the run's process (the run watch).
-  bool StopRequested() const override;
 
   // The given-value solutions and switch points of the run, in their order.
   const std::vector<SpecialMark>& special_marks() const { return marks_; }

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   s->tbb_Equa_Work->click();
   w->tbb_Calc_Run->click();
   // The run goes in its own process: the pictures are taken after its end.
-  while (wb.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  while (wb.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
   const char* tabs[] = {"working-equations.png", "working-method.png", "working-model-problem.png",
                         "working-calc-draw.png", "working-tables.png"};

@@ -155,4 +155,21 @@ inline std::string NotACurrentParameter(int iind, int jind, int ndel, int ndim) 
          " (NDIM), or IIND = " + std::to_string(ndel + 2) + " (NDEL+2) with JIND = 0 for QMOD";
 }
 
+// A run that ended before a planned end: where its tables stand. last_step
+// is the ISTEP of the last record written, -1 for none.
+inline std::string RunEndedWhere(int last_step) {
+  return last_step >= 0 ? "after the point ISTEP = " + std::to_string(last_step)
+                        : "before its first recorded point";
+}
+inline constexpr const char* kTablesKeepTheirRecords =
+    "; the tables hold the records written up to then.";
+// "The run was stopped after the point ISTEP = 10; the tables hold ..."
+inline std::string RunStopped(int last_step) {
+  return "The run was stopped " + RunEndedWhere(last_step) + kTablesKeepTheirRecords;
+}
+// "SIGFPE: integer division by zero in JACOB. The run ended after ..."
+inline std::string RunEndedByFault(const std::string& fault, int last_step) {
+  return fault + ". The run ended " + RunEndedWhere(last_step) + kTablesKeepTheirRecords;
+}
+
 }  // namespace bl::msg

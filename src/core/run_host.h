@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/host.h"
+#include "common/run_watch.h"
 #include "results/axes_plot.h"
 
 namespace bl {
@@ -23,9 +24,10 @@ class RunHost : public Host {
   // A given-value solution or switch point was recorded (after its table
   // record); hosts that draw pictures with marks keep it.
   virtual void SpecialPointRecorded(const SpecialMark& mark) { (void)mark; }
-  // True once the user asked the run to stop; the driver asks before every
-  // Newton pass and then ends the run with its tables closed.
-  virtual bool StopRequested() const { return false; }
+  // True once a stop was asked for (a signal to the run's process, noted in
+  // the run watch); the driver asks before every Newton pass and then ends
+  // the run with its tables closed.
+  virtual bool StopRequested() const { return CurrentRunWatch().stop_requested != 0; }
 };
 
 }  // namespace bl

@@ -54,6 +54,8 @@ class PayloadWriter {
  public:
   void Int(std::int32_t v) { Raw(&v, sizeof v); }
   void Double(double v) { Raw(&v, sizeof v); }
+  void Put(std::int32_t v) { Int(v); }
+  void Put(double v) { Double(v); }
   void Doubles(const double* v, std::size_t n) {
     Int(static_cast<std::int32_t>(n));
     Raw(v, n * sizeof(double));
@@ -78,6 +80,8 @@ class PayloadReader {
   explicit PayloadReader(std::string_view bytes) : bytes_(bytes) {}
   std::int32_t Int();
   double Double();
+  void Get(std::int32_t& v) { v = Int(); }
+  void Get(double& v) { v = Double(); }
   // n doubles into out[0..n-1] when n <= capacity; returns n. Throws Error
   // when n exceeds capacity.
   std::size_t Doubles(double* out, std::size_t capacity);

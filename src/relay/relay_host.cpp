@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/error.h"
-#include "common/run_watch.h"
 #include "relay/run_messages.h"
 #include "state/run_state.h"
 
@@ -66,8 +65,6 @@ void RelayHost::UpdateRunReadouts(const RunState& s) { channel_.Send(EncodeReado
 void RelayHost::SpecialPointRecorded(const SpecialMark& mark) {
   channel_.Send(EncodeSpecialPoint(mark));
 }
-
-bool RelayHost::StopRequested() const { return CurrentRunWatch().stop_requested != 0; }
 
 Frame ConfirmAnswer(bool yes) {
   PayloadWriter w;

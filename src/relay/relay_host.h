@@ -38,8 +38,6 @@ class RelayHost : public RunHost {
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
   void SpecialPointRecorded(const SpecialMark& mark) override;
-  // A stop asked for by a signal to the run's process (the run watch).
-  bool StopRequested() const override;
 
  private:
   // Sends f and waits for the window's answer.

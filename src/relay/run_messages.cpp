@@ -28,42 +28,41 @@ void ReadGrid(PayloadReader& in, StringGrid& g) {
 }
 
 // The scales and curve settings that the diagrams, the read-out under the
-// mouse and the pictures with axes use. Set once per run by the setup.
+// mouse and the pictures with axes use (set once per run by the setup). One
+// list serves both directions, so the window reads them in the order the run
+// wrote them.
+template <class State, class Visit>
+void VisitView(State& s, Visit&& visit) {
+  for (auto* v : {&s.XMin, &s.XMax, &s.XScale, &s.QMin, &s.QMax, &s.QScale, &s.QSolv}) visit(*v);
+  for (int k = 1; k <= 5; ++k) {
+    visit(s.CurveComponent[k]);
+    for (auto* v : {&s.CurveMin[k], &s.CurveMax[k], &s.CurveScale[k]}) visit(*v);
+  }
+  for (int m = 1; m <= 2; ++m) {
+    for (auto* v : {&s.BFMin[m], &s.BFMax[m], &s.BFScale[m]}) visit(*v);
+  }
+  for (int i = 0; i <= 3; ++i) visit(s.NKC.v[i]);
+}
+
+// The counters and read-out values of the latest point.
+template <class State, class Visit>
+void VisitCounters(State& s, Visit&& visit) {
+  for (auto* v : {&s.ISTEP, &s.N5, &s.NDEL, &s.IIND, &s.JIND}) visit(*v);
+  visit(s.QMOD);
+  visit(s.INACC);
+}
+
 void WriteView(PayloadWriter& w, const RunState& s) {
-  for (double v : {s.XMin, s.XMax, s.XScale, s.QMin, s.QMax, s.QScale, s.QSolv}) w.Double(v);
-  for (int k = 1; k <= 5; ++k) {
-    w.Int(s.CurveComponent[k]);
-    for (double v : {s.CurveMin[k], s.CurveMax[k], s.CurveScale[k]}) w.Double(v);
-  }
-  for (int m = 1; m <= 2; ++m) {
-    for (double v : {s.BFMin[m], s.BFMax[m], s.BFScale[m]}) w.Double(v);
-  }
-  for (int i = 0; i <= 3; ++i) w.Int(s.NKC.v[i]);
+  VisitView(s, [&w](const auto& v) { w.Put(v); });
 }
-
 void ReadView(PayloadReader& in, RunState& s) {
-  for (double* v : {&s.XMin, &s.XMax, &s.XScale, &s.QMin, &s.QMax, &s.QScale, &s.QSolv})
-    *v = in.Double();
-  for (int k = 1; k <= 5; ++k) {
-    s.CurveComponent[k] = in.Int();
-    for (double* v : {&s.CurveMin[k], &s.CurveMax[k], &s.CurveScale[k]}) *v = in.Double();
-  }
-  for (int m = 1; m <= 2; ++m) {
-    for (double* v : {&s.BFMin[m], &s.BFMax[m], &s.BFScale[m]}) *v = in.Double();
-  }
-  for (int i = 0; i <= 3; ++i) s.NKC.v[i] = in.Int();
+  VisitView(s, [&in](auto& v) { in.Get(v); });
 }
-
 void WriteCounters(PayloadWriter& w, const RunState& s) {
-  for (int v : {s.ISTEP, s.N5, s.NDEL, s.IIND, s.JIND}) w.Int(v);
-  w.Double(s.QMOD);
-  w.Double(s.INACC);
+  VisitCounters(s, [&w](const auto& v) { w.Put(v); });
 }
-
 void ReadCounters(PayloadReader& in, RunState& s) {
-  for (int* v : {&s.ISTEP, &s.N5, &s.NDEL, &s.IIND, &s.JIND}) *v = in.Int();
-  s.QMOD = in.Double();
-  s.INACC = in.Double();
+  VisitCounters(s, [&in](auto& v) { in.Get(v); });
 }
 
 // The array a curve is drawn from (V for curves 1..3, WD for 4..5) when its

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "common/error.h"
+#include "common/messages.h"
 #include "core/run_host.h"
 #include "state/run_state.h"
 
@@ -84,7 +85,8 @@ void RunProcess::Stop() {
 }
 
 void RunProcess::WaitForEnd() {
-  while (running_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  // Waits for events (the process, its frames, the grace timer) without spinning.
+  while (running_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void RunProcess::ReadFrames() {
@@ -142,11 +144,7 @@ void RunProcess::Finish() {
       outcome.how = relay::FrameKind::kStopped;
       outcome.end = RunEnd::kStopped;
       outcome.step = mirror_.ISTEP - 1;  // the read-outs' ISTEP counts the records
-      outcome.report =
-          outcome.step >= 0
-              ? "The run was stopped after the point ISTEP = " + std::to_string(outcome.step) +
-                    "; the tables hold the records written up to then."
-              : "The run was stopped before its first recorded point.";
+      outcome.report = msg::RunStopped(outcome.step);
     } else if (!outcome.ended) {
       outcome.how = relay::FrameKind::kDied;
       outcome.end = RunEnd::kError;
@@ -154,7 +152,7 @@ void RunProcess::Finish() {
                        (proc_.exitStatus() == QProcess::CrashExit
                             ? std::string("it crashed")
                             : "exit code " + std::to_string(proc_.exitCode())) +
-                       "); the tables hold the records written up to then.";
+                       ")" + msg::kTablesKeepTheirRecords;
     }
   }
   outcome.ended = true;

@@ -106,17 +106,12 @@ void StartController::ModelNameEntered() {
 void StartController::ModelPicked(int index) {
   QComboBox* cb = w_->cb_Equa;
   if (index < 0 || index >= cb->count()) return;
-  // A run of the current model goes on only if the user keeps it.
-  if (!working_.StopRunBeforeLeaving()) {
-    const QSignalBlocker block(cb);
-    cb->setCurrentIndex(cb->findText(Q(model_.ModelName)));
-    cb->setEditText(Q(model_.ModelName));
-    return;
-  }
-  std::optional<ModelSelection> sel =
-      bl::SelectModel(model_, S(cb->itemText(index)), FieldTexts(), host_);
+  // A run of the current model goes on only if the user keeps it; a failed
+  // selection keeps the previous model. Either way the list shows its name again.
+  std::optional<ModelSelection> sel;
+  if (working_.StopRunBeforeLeaving())
+    sel = bl::SelectModel(model_, S(cb->itemText(index)), FieldTexts(), host_);
   if (!sel) {
-    // The previous model stays current: the list shows its name again.
     const QSignalBlocker block(cb);
     cb->setCurrentIndex(cb->findText(Q(model_.ModelName)));
     cb->setEditText(Q(model_.ModelName));

@@ -48,6 +48,14 @@ void AddFaultyModel(Bench& b) {
   bl::test::WriteFile(b.dir.path() / "ModelsList.txt", list + "Faulty\r\n");
 }
 
+// The workbench on a project with the faulty model, its working window open.
+void OpenFaulty(Bench& b) {
+  QVERIFY(b.ok);
+  CHECKED(AddFaultyModel(b));
+  b.Start();
+  QVERIFY(b.Open("Faulty"));
+}
+
 // A table without its first line (the date of the run).
 QString WithoutDateLine(const fs::path& p) {
   const QString t = Q(bl::test::ReadFile(p));
@@ -160,11 +168,8 @@ class RunFaultsTest : public QObject {
   // to the step the report names; then Bratu runs as planned.
   void testModelFaultEndsOnlyTheRun() {
     Bench b({"Bratu"});
-    QVERIFY(b.ok);
-    CHECKED(AddFaultyModel(b));
-    b.Start();
-    WorkingWindow* w = b.Open("Faulty");
-    QVERIFY(w);
+    CHECKED(OpenFaulty(b));
+    WorkingWindow* w = b.work();
     QVERIFY(FocusOn(b.start()->Memo_Equa) == b.start()->Memo_Equa);
     Key(Qt::Key_End, Qt::ControlModifier);
     Keys("// kept");
@@ -209,11 +214,8 @@ class RunFaultsTest : public QObject {
   // seconds; the window is ready, and Bratu runs as planned after it.
   void testEscapeStopsAnEndlessRun() {
     Bench b({"Bratu"});
-    QVERIFY(b.ok);
-    CHECKED(AddFaultyModel(b));
-    b.Start();
-    WorkingWindow* w = b.Open("Faulty");
-    QVERIFY(w);
+    CHECKED(OpenFaulty(b));
+    WorkingWindow* w = b.work();
     CHECKED(StartRunThatGoesOn(b, "5.00000E+00", "3.00000E+03", "0.00000E+00"));
     QTest::qWait(300);  // well inside the loop
     QVERIFY(b.wb->running());
@@ -227,11 +229,8 @@ class RunFaultsTest : public QObject {
   // Run is disabled meanwhile; the Stop button stops it.
   void testWindowServesTheUserWhileASlowRunGoes() {
     Bench b({"Bratu"});
-    QVERIFY(b.ok);
-    CHECKED(AddFaultyModel(b));
-    b.Start();
-    WorkingWindow* w = b.Open("Faulty");
-    QVERIFY(w);
+    CHECKED(OpenFaulty(b));
+    WorkingWindow* w = b.work();
     CHECKED(StartRunThatGoesOn(b, "6.00000E+00", "0.00000E+00", "3.00000E+05"));
     ClickTab(w->tabs, WorkingWindow::kModelProblem);
     QCOMPARE(w->tabs->currentIndex(), int(WorkingWindow::kModelProblem));
@@ -249,11 +248,8 @@ class RunFaultsTest : public QObject {
   // stops the run (its notice is shown) and then leaves.
   void testLeavingDuringARunAsksFirst() {
     Bench b({"Bratu"});
-    QVERIFY(b.ok);
-    CHECKED(AddFaultyModel(b));
-    b.Start();
-    WorkingWindow* w = b.Open("Faulty");
-    QVERIFY(w);
+    CHECKED(OpenFaulty(b));
+    WorkingWindow* w = b.work();
     CHECKED(StartRunThatGoesOn(b, "5.00000E+00", "3.00000E+03", "0.00000E+00"));
     b.answers.log.clear();
     b.answers.confirms = {false};

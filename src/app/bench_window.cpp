@@ -57,7 +57,7 @@ double MeasureRelayCost(const std::filesystem::path& dir,
                         const std::function<double()>& headless_run) {
   std::printf("\nthe Bratu example at NDEL = 1000 shown in the working window (offscreen; the\n");
   std::printf("run in the runner's process, its frames drawn here) against the same run\n");
-  std::printf("headless (branchline-run); wall time, best of 5, alternating\n\n");
+  std::printf("headless (branchline-run); wall time, best of 11, alternating\n\n");
   if (dir.empty()) {
     std::printf("  not measured (the Bratu example did not build)\n");
     return 0;
@@ -86,7 +86,7 @@ double MeasureRelayCost(const std::filesystem::path& dir,
   controller.Open(model.dims);
 
   double window_best = 1e300, headless_best = 1e300;
-  for (int rep = 0; rep < 5; ++rep) {
+  for (int rep = 0; rep < 11; ++rep) {
     const double headless = headless_run();
     headless_best = headless < 0 ? -1 : std::min(headless_best, headless);
     window_best = std::min(window_best, TimeWindowRun(window, controller));

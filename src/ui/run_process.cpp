@@ -21,28 +21,20 @@ constexpr int kKeptModelOutput = 4000;
 }  // namespace
 
 RunProcess::RunProcess(RunState& mirror, RunHost& display) : mirror_(mirror), display_(display) {
-  proc_.setProcessChannelMode(QProcess::SeparateChannels);
-  connect(&proc_, &QProcess::readyReadStandardOutput, this, &RunProcess::ReadFrames);
-  connect(&proc_, &QProcess::readyReadStandardError, this, [this] {
-    model_output_ += QString::fromLocal8Bit(proc_.readAllStandardError());
-    if (model_output_.size() > kKeptModelOutput)
-      model_output_ = model_output_.right(kKeptModelOutput);
-  });
-  connect(&proc_, &QProcess::finished, this, &RunProcess::ProcessEnded);
-  connect(&proc_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) ProcessEnded();
-  });
   kill_timer_.setSingleShot(true);
   connect(&kill_timer_, &QTimer::timeout, this, [this] {
-    if (proc_.state() != QProcess::NotRunning) proc_.kill();
+    if (proc_ && proc_->state() != QProcess::NotRunning) proc_->kill();
   });
 }
 
 RunProcess::~RunProcess() {
-  disconnect(&proc_, nullptr, this, nullptr);
-  if (proc_.state() != QProcess::NotRunning) {
-    proc_.kill();
-    proc_.waitForFinished(kStopGraceMs);
+  // Every runner is a child of this object: none outlives the window.
+  for (QProcess* p : findChildren<QProcess*>()) {
+    disconnect(p, nullptr, this, nullptr);
+    if (p->state() != QProcess::NotRunning) {
+      p->kill();
+      p->waitForFinished(kStopGraceMs);
+    }
   }
 }
 
@@ -50,37 +42,81 @@ QString RunProcess::RunnerPath() {
   return QCoreApplication::applicationDirPath() + "/branchline-run";
 }
 
+QProcess* RunProcess::StartRunner(const QString& working_dir) {
+  auto* p = new QProcess(this);
+  p->setProcessChannelMode(QProcess::SeparateChannels);
+  p->setWorkingDirectory(working_dir);
+  p->start(RunnerPath(), {"--relay"});
+  return p;
+}
+
+void RunProcess::Prepare() {
+  if (spare_ && spare_->state() != QProcess::NotRunning) return;
+  if (spare_) spare_->deleteLater();
+  spare_ = StartRunner(QDir::currentPath());
+}
+
+void RunProcess::Adopt(QProcess* p) {
+  proc_ = p;
+  connect(p, &QProcess::readyReadStandardOutput, this, &RunProcess::ReadFrames);
+  connect(p, &QProcess::readyReadStandardError, this, [this] {
+    model_output_ += QString::fromLocal8Bit(proc_->readAllStandardError());
+    if (model_output_.size() > kKeptModelOutput)
+      model_output_ = model_output_.right(kKeptModelOutput);
+  });
+  connect(p, &QProcess::finished, this, &RunProcess::ProcessEnded);
+  connect(p, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) ProcessEnded();
+  });
+}
+
+void RunProcess::Retire() {
+  if (!proc_) return;
+  disconnect(proc_, nullptr, this, nullptr);
+  if (proc_->state() == QProcess::NotRunning) {
+    proc_->deleteLater();
+  } else {
+    connect(proc_, &QProcess::finished, proc_, &QObject::deleteLater);
+  }
+  proc_ = nullptr;
+}
+
 bool RunProcess::Start(const relay::RunRequest& request, const QString& working_dir,
                        std::string* error) {
   if (running_) return false;
-  // The last run's process may still be on its way out after its end frame.
-  if (proc_.state() != QProcess::NotRunning && !proc_.waitForFinished(kStopGraceMs)) proc_.kill();
-  proc_.waitForFinished(kStopGraceMs);
+  Retire();
+  QProcess* p = spare_;
+  spare_ = nullptr;
+  if (!p || p->state() == QProcess::NotRunning ||
+      p->workingDirectory() != working_dir) {  // none ready, or ready elsewhere
+    if (p) p->deleteLater();
+    p = StartRunner(working_dir);
+  }
+  if (!p->waitForStarted()) {
+    *error = "Cannot start the run: " + p->errorString().toStdString() + " (" +
+             RunnerPath().toStdString() + ")";
+    p->deleteLater();
+    return false;
+  }
   buffer_.clear();
   model_output_.clear();
   process_ended_ = false;
   stop_asked_ = false;
+  Adopt(p);
   client_ = std::make_unique<relay::RelayClient>(mirror_, display_, [this](const relay::Frame& f) {
     const std::string bytes = relay::EncodeFrame(f);
-    proc_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
   });
-  proc_.setWorkingDirectory(working_dir);
-  proc_.start(RunnerPath(), {"--relay"});
-  if (!proc_.waitForStarted()) {
-    *error = "Cannot start the run: " + proc_.errorString().toStdString() + " (" +
-             RunnerPath().toStdString() + ")";
-    return false;
-  }
   running_ = true;
   const std::string bytes = relay::EncodeFrame(relay::EncodeRunRequest(request));
-  proc_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
   return true;
 }
 
 void RunProcess::Stop() {
   if (!running_ || stop_asked_) return;
   stop_asked_ = true;
-  proc_.terminate();
+  proc_->terminate();
   kill_timer_.start(kStopGraceMs);
 }
 
@@ -96,7 +132,7 @@ void RunProcess::ReadFrames() {
   slice.start();
   try {
     for (;;) {
-      buffer_ += proc_.readAllStandardOutput().toStdString();
+      buffer_ += proc_->readAllStandardOutput().toStdString();
       relay::Frame f;
       if (!relay::TakeFrame(buffer_, f)) break;
       client_->Handle(f);
@@ -116,10 +152,10 @@ void RunProcess::ReadFrames() {
     // cannot be shown, so it is stopped.
     model_output_ += QString::fromStdString(std::string("\n") + e.what());
     buffer_.clear();
-    proc_.kill();
+    proc_->kill();
   }
   handling_ = false;
-  if (process_ended_ && buffer_.size() < relay::kFrameHeaderSize && proc_.bytesAvailable() == 0)
+  if (process_ended_ && buffer_.size() < relay::kFrameHeaderSize && proc_->bytesAvailable() == 0)
     Finish();
 }
 
@@ -149,13 +185,14 @@ void RunProcess::Finish() {
       outcome.how = relay::FrameKind::kDied;
       outcome.end = RunEnd::kError;
       outcome.report = "The run's process ended without a word (" +
-                       (proc_.exitStatus() == QProcess::CrashExit
+                       (proc_->exitStatus() == QProcess::CrashExit
                             ? std::string("it crashed")
-                            : "exit code " + std::to_string(proc_.exitCode())) +
+                            : "exit code " + std::to_string(proc_->exitCode())) +
                        ")" + msg::kTablesKeepTheirRecords;
     }
   }
   outcome.ended = true;
+  Prepare();  // the next Run finds its runner started
   emit ended(outcome, model_output_.trimmed());
 }
 

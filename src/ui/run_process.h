@@ -2,6 +2,8 @@
 // (branchline-run --relay, beside this program) gets the run's request and
 // reports the run as frames, which are shown as they arrive while the window
 // goes on serving the user. A fault of the model ends only that process.
+// One runner is kept started and waiting for its request, so that Run does
+// not wait for a program to start.
 #pragma once
 
 #include <QElapsedTimer>
@@ -30,6 +32,9 @@ class RunProcess : public QObject {
   RunProcess(RunState& mirror, RunHost& display);
   ~RunProcess() override;
 
+  // Starts a runner in the current directory that waits for the next run's
+  // request (nothing when one waits already).
+  void Prepare();
   // Starts a run; false with *error set when the runner cannot be started.
   bool Start(const relay::RunRequest& request, const QString& working_dir, std::string* error);
   bool running() const { return running_; }
@@ -48,6 +53,12 @@ class RunProcess : public QObject {
   void ended(const bl::relay::RunOutcome& outcome, const QString& model_output);
 
  private:
+  // A runner started in working_dir, not yet bound to a run.
+  QProcess* StartRunner(const QString& working_dir);
+  // Binds p to this run: its output is read and its end noticed.
+  void Adopt(QProcess* p);
+  // The run's process after its end frame: it exits on its own.
+  void Retire();
   void ReadFrames();
   // The run's end frame came and nobody asked for a stop.
   bool ReturnedAsPlanned() const;
@@ -56,7 +67,8 @@ class RunProcess : public QObject {
 
   RunState& mirror_;
   RunHost& display_;
-  QProcess proc_;
+  QProcess* proc_ = nullptr;   // the runner of the current or last run (a child)
+  QProcess* spare_ = nullptr;  // the runner waiting for the next request (a child)
   std::unique_ptr<relay::RelayClient> client_;
   std::string buffer_;
   QString model_output_;

@@ -187,6 +187,7 @@ bool WorkingController::Open(const Dimensions& d) {
     AllocateRunArrays(run_, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
     run_dims_ = d;
   }
+  process_->Prepare();  // the first Run finds its runner started
   w_->show();
   w_->raise();
   w_->activateWindow();

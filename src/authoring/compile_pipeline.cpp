@@ -59,24 +59,26 @@ bool ReadReport(const fs::path& path, std::string* text, Host& host) {
 namespace {
 
 // Steps 1 to 5: the hand-over, the compiler, its report and "Continue?".
-bool CompileAndAsk(const fs::path& project_dir, Host& host) {
+bool CompileAndAsk(const fs::path& project_dir, CompileOutcome& out, Host& host) {
   const fs::path compile_dir = project_dir / "BAT_DCU";
   if (!CopyFileTo(project_dir / "Special.dpr", compile_dir)) {
     host.ShowMessage(msg::kCopyFailed);
     return false;
   }
-  host.ShowMessage(msg::kCompileCopied);
-  host.ShowMessage(msg::CompileCurDir(compile_dir.string()));
+  host.ShowStep(msg::kCompileCopied);
+  host.ShowStep(msg::CompileCurDir(compile_dir.string()));
 
   // The script's exit status is not used: the report and the library say
   // how the compilation went.
   process::RunAndWait({"sh", "compilSpec.bat"}, compile_dir);
-  host.ShowMessage(msg::kCompilingFinished);
+  out.compiler_ran = true;
+  host.ShowStep(msg::kCompilingFinished);
 
   std::string report;
   if (!ReadReport(compile_dir / "Syntax.txt", &report, host)) return false;
   host.ShowSyntaxReport(report);
-  return host.Confirm(msg::kContinue);
+  out.continued = host.Confirm(msg::kContinue);
+  return out.continued;
 }
 
 // Steps 6 and 7: the model directory, created and catalogued when new.
@@ -84,10 +86,10 @@ bool FileModelDirectory(const CurrentModel& m, CompileOutcome& out, Host& host) 
   const fs::path model_dir(m.ModelDir);
   std::error_code ec;
   if (fs::is_directory(model_dir, ec)) {
-    host.ShowMessage(msg::CompileDirExists(m.ModelDir));
+    host.ShowStep(msg::CompileDirExists(m.ModelDir));
     return true;
   }
-  host.ShowMessage(msg::CompileCreateDir(m.ModelDir));
+  host.ShowStep(msg::CompileCreateDir(m.ModelDir));
   fs::create_directory(model_dir, ec);  // a failure shows up as the copy below failing
   try {
     AppendModelToList(m.ProjectDir, m.ModelName);
@@ -95,10 +97,10 @@ bool FileModelDirectory(const CurrentModel& m, CompileOutcome& out, Host& host) 
     host.ShowError(e.what());
     return false;
   }
-  host.ShowMessage(msg::kCatalogueComplemented);
+  host.ShowStep(msg::kCatalogueComplemented);
   out.models_list = LoadModelsList(m.ProjectDir, host);
   if (!out.models_list) return false;
-  host.ShowMessage(msg::kListUpdated);
+  host.ShowStep(msg::kListUpdated);
   return true;
 }
 
@@ -111,17 +113,17 @@ bool CopyIntoModelDirectory(const CurrentModel& m, const DimensionTexts& fields,
     host.ShowMessage(msg::kCopyFailed);
     return false;
   }
-  host.ShowMessage(msg::kSourceCopied);
+  host.ShowStep(msg::kSourceCopied);
   if (!CopyFileTo(compile_dir / "Special.dll", model_dir)) {
     host.ShowMessage(msg::kCopyFailed);
     return false;
   }
-  host.ShowMessage(msg::kLibraryCopied);
+  host.ShowStep(msg::kLibraryCopied);
 
   std::error_code ec;
   fs::remove(compile_dir / "Special.dpr", ec);
   fs::remove(compile_dir / "Special.dll", ec);
-  host.ShowMessage(msg::kHandOverRemoved);
+  host.ShowStep(msg::kHandOverRemoved);
 
   try {
     WriteDimensions(model_dir / "Dimens.ish", fields);
@@ -129,7 +131,7 @@ bool CopyIntoModelDirectory(const CurrentModel& m, const DimensionTexts& fields,
     host.ShowError(e.what());
     return false;
   }
-  host.ShowMessage(msg::kDimensionsWritten);
+  host.ShowStep(msg::kDimensionsWritten);
   return true;
 }
 
@@ -141,9 +143,9 @@ CompileOutcome CompileModel(CurrentModel& m, const DimensionTexts& fields, Host&
     host.ShowMessage(msg::InvalidModelName(m.ModelName));
     return out;
   }
-  if (!CompileAndAsk(m.ProjectDir, host)) return out;
+  if (!CompileAndAsk(m.ProjectDir, out, host)) return out;
   m.ModelDir = ModelDirFor(m.ProjectDir, m.ModelName);
-  host.ShowMessage(msg::CompileModelDir(m.ModelDir));
+  host.ShowStep(msg::CompileModelDir(m.ModelDir));
   if (!FileModelDirectory(m, out, host)) return out;
   out.completed = CopyIntoModelDirectory(m, fields, host);
   return out;

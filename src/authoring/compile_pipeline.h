@@ -24,7 +24,9 @@ bool CopyFileTo(const std::filesystem::path& source, const std::filesystem::path
 
 // What the compile pipeline did besides its messages.
 struct CompileOutcome {
-  bool completed = false;  // every step ran
+  bool completed = false;     // every step ran
+  bool compiler_ran = false;  // steps 1 to 3 ran: the compiler was called and waited for
+  bool continued = false;     // "Continue?" was answered Yes
   // The catalogue read anew after the model was added to it (step 6).
   std::optional<std::vector<std::string>> models_list;
 };

@@ -16,10 +16,10 @@ bool SaveSource(CurrentModel& m, const SourceText& source, Host& host) {
     host.ShowError(e.what());
     return false;
   }
-  host.ShowMessage(msg::kSourceSaved);
+  host.ShowStep(msg::kSourceSaved);
   Par_Nam_Save(source.lines, m.dims.NPAR, m.ParamNames);
-  host.ShowMessage(msg::kParNamSave);
-  host.ShowMessage(msg::kNamesPreserved);
+  host.ShowStep(msg::kParNamSave);
+  host.ShowStep(msg::kNamesPreserved);
   return true;
 }
 

@@ -14,6 +14,10 @@ class Host {
 
   // Standard modal message box with one OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // One numbered step of Save or Cmpl reporting itself ("0_1) ...", "4_0) ...").
+  // A host may keep such reports quiet when the user asked for it; errors
+  // and questions never come this way.
+  virtual void ShowStep(const std::string& text) { ShowMessage(text); }
   // Standard error box for a failed action (the error's text).
   virtual void ShowError(const std::string& text) = 0;
   // The notice window: the text on its one button, shown modally. When

@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> Chosen(QFileDialog& dlg) {
 }  // namespace
 
 QtHost::QtHost(const Windows& windows, std::filesystem::path project_dir)
-    : w_(windows), project_dir_(std::move(project_dir)) {}
+    : w_(windows), project_dir_(std::move(project_dir)), steps_(project_dir_) {}
 
 QWidget* QtHost::DialogParent() const {
   if (QWidget* m = QApplication::activeModalWidget()) return m;
@@ -37,6 +37,8 @@ void QtHost::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, "Branchline", Q(text), QMessageBox::Ok, DialogParent());
   box.exec();
 }
+
+void QtHost::ShowStep(const std::string& text) { steps_.Show(Q(text), DialogParent()); }
 
 void QtHost::ShowError(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, "Error", Q(text), QMessageBox::Ok, DialogParent());

@@ -11,6 +11,7 @@
 
 #include "common/host.h"
 #include "ui/shell_constants.h"
+#include "ui/step_boxes.h"
 
 class QWidget;
 
@@ -32,6 +33,9 @@ class QtHost : public Host {
   QtHost(const Windows& windows, std::filesystem::path project_dir);
 
   void ShowMessage(const std::string& text) override;
+  // A numbered step of Save or Cmpl: its box with "Don't show these steps
+  // again", or nothing while the steps are silenced.
+  void ShowStep(const std::string& text) override;
   void ShowError(const std::string& text) override;
   void ShowNotice(const std::string& text, bool place_at_run_position) override;
   bool Confirm(const std::string& question) override;
@@ -50,12 +54,15 @@ class QtHost : public Host {
                                                    const QString& default_suffix = "ish");
   // The help window at the topic's anchor.
   void ShowHelp(const HelpTopic& topic);
+  // The step boxes of Save and Cmpl and whether they are silenced.
+  StepBoxes& steps() { return steps_; }
 
  private:
   QWidget* DialogParent() const;
 
   Windows w_;
   std::filesystem::path project_dir_;
+  StepBoxes steps_;
 };
 
 // Qt and standard texts.

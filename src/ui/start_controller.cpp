@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "authoring/catalogue.h"
 #include "authoring/compile_pipeline.h"
@@ -51,6 +54,26 @@ void StartController::ConnectActions() {
           [this] { host_.ShowHelp(help::kProblems); });
   connect(w->tbb_Main_Exit, &QToolButton::clicked, w, &QWidget::close);
   connect(w->tbb_Equa_Exit, &QToolButton::clicked, w, &QWidget::close);
+  connect(w->pum_ShowSteps, &QAction::triggered, this, &C::ShowStepsAgain);
+  w->pum_ShowSteps->setVisible(host_.steps().silenced());
+  // The mark of a line the compiler's report led to goes with the next edit.
+  QPlainTextEdit* editor = w->Memo_Equa;
+  connect(editor, &QPlainTextEdit::textChanged, this, [editor] {
+    if (!editor->extraSelections().isEmpty()) editor->setExtraSelections({});
+  });
+  ConnectKeys();
+}
+
+void StartController::ConnectKeys() {
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), w_);
+  connect(help, &QShortcut::activated, this, [this] {
+    host_.ShowHelp(w_->tabs->currentIndex() == 0 ? help::kStartMain : help::kStartEquations);
+  });
+  auto* save =
+      new QShortcut(QKeySequence::Save, w_->Memo_Equa, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(save, &QShortcut::activated, this, [this] {
+    if (w_->tbb_Equa_Save->isEnabled()) SaveSource();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -218,8 +241,25 @@ void StartController::AllClear() {
 }
 
 void StartController::SaveSource() {
-  if (bl::SaveSource(model_, SourceText{EditorLines(), source_encoding_}, host_))
-    w_->tbb_Equa_Cmpl->setEnabled(true);
+  host_.steps().BeginAction();
+  saved_summary_.clear();
+  if (!bl::SaveSource(model_, SourceText{EditorLines(), source_encoding_}, host_)) return;
+  w_->tbb_Equa_Cmpl->setEnabled(true);
+  if (host_.steps().kept_quiet() == 0) return;
+  saved_summary_ = "Saved Special.dpr and the parameter names";
+  ShowStepSummary(saved_summary_);
+}
+
+void StartController::ShowStepSummary(const QString& summary) {
+  constexpr int kSummaryShownMs = 15000;
+  w_->statusBar()->showMessage(summary, kSummaryShownMs);
+  w_->pum_ShowSteps->setVisible(host_.steps().silenced());
+}
+
+void StartController::ShowStepsAgain() {
+  if (!host_.steps().SetSilenced(false))
+    host_.ShowError("Cannot write " + (model_.ProjectDir / "Branchline.ini").string());
+  w_->pum_ShowSteps->setVisible(host_.steps().silenced());
 }
 
 void StartController::SaveDimensions() {
@@ -234,13 +274,52 @@ void StartController::SaveDimensions() {
 }
 
 void StartController::Compile() {
+  host_.steps().BeginAction();
+  place_chosen_ = false;
   const CompileOutcome out = CompileModel(model_, FieldTexts(), host_);
   if (out.models_list) ShowModelsList(*out.models_list);
+  if (place_chosen_) {
+    // The editor takes the keys once the pipeline's windows are closed.
+    w_->activateWindow();
+    w_->Memo_Equa->setFocus(Qt::OtherFocusReason);
+  }
+  const QString saved = saved_summary_;
+  saved_summary_.clear();
+  if (host_.steps().kept_quiet() == 0) return;
+  QStringList parts;
+  if (!saved.isEmpty()) parts << saved;
+  if (out.compiler_ran) parts << "compiled";
+  if (out.compiler_ran && !out.continued) parts << "not filed";
+  if (out.models_list) parts << "catalogue updated";
+  if (out.completed && !out.models_list) parts << "model files replaced";
+  QString summary = parts.join("; ");
+  if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
+  ShowStepSummary(summary);
 }
 
 void StartController::DeleteModel() {
   if (!working_.StopRunBeforeLeaving()) return;
   if (const auto items = bl::DeleteModel(model_, host_)) ShowModelsList(*items);
+}
+
+void StartController::GoToSourcePlace(int line, int column) {
+  QPlainTextEdit* e = w_->Memo_Equa;
+  QTextBlock block = e->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) block = e->document()->lastBlock();
+  QTextCursor c(block);
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                 std::clamp(column - 1, 0, block.length() - 1));
+  e->setTextCursor(c);
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = c;
+  mark.format.setBackground(QColor(0xFF, 0xE0, 0x8A));
+  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+  e->setExtraSelections({mark});
+  e->centerCursor();
+  w_->tabs->setCurrentIndex(1);
+  e->setFocus(Qt::OtherFocusReason);
+  place_chosen_ = true;
+  ShowCaret();
 }
 
 void StartController::ShowCaret() {

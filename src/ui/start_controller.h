@@ -47,9 +47,19 @@ class StartController : public QObject {
   void Compile();
   void DeleteModel();
   void ShowCaret();
+  // A place the compiler's report names: the editor's caret goes to line
+  // and column (from 1), that line is marked and the editor has the focus.
+  void GoToSourcePlace(int line, int column);
+  // The silenced step boxes of Save and Cmpl are shown again.
+  void ShowStepsAgain();
 
  private:
   void ConnectActions();
+  // F1 (help of the tab shown) and Ctrl+S in the editor (Save).
+  void ConnectKeys();
+  // After Save or Cmpl whose steps were silenced: one summary in the status
+  // bar; the Save menu offers the boxes back while they are silenced.
+  void ShowStepSummary(const QString& summary);
   void ShowSelection(ModelSelection& selection);
   DimensionTexts FieldTexts() const;
   void ShowDimensions(const Dimensions& d);
@@ -63,6 +73,8 @@ class StartController : public QObject {
   WorkingController& working_;
   TextEncoding source_encoding_ = TextEncoding::kUtf8;  // the editor's text was read in it
   std::optional<Dimensions> template_dims_;  // the dimensions the names table was opened for
+  bool place_chosen_ = false;  // the compiler's report led to a place during this Cmpl
+  QString saved_summary_;      // what the last silenced Save did, for the Cmpl that follows it
 };
 
 }  // namespace bl::ui

@@ -120,6 +120,10 @@ QWidget* StartWindow::BuildEquationsTools(QWidget* page) {
   pum_AllClear = clear_menu->addAction("All Clear");
   auto* save_menu = new QMenu(page);
   pum_Dimensions = save_menu->addAction("Dimensions");
+  // Shown only while the steps of Save and Cmpl are silenced.
+  pum_ShowSteps = save_menu->addAction("Show the steps of Save and Cmpl again");
+  pum_ShowSteps->setObjectName("pum_ShowSteps");
+  pum_ShowSteps->setVisible(false);
   auto* help_menu = new QMenu(page);
   pum_HelpDelphi = help_menu->addAction("Delphi");
   pum_HelpProblem = help_menu->addAction("Problem");

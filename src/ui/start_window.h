@@ -40,6 +40,7 @@ class StartWindow : public QMainWindow {
   QAction* pum_Temp1 = nullptr;        // Read > Template
   QAction* pum_AllClear = nullptr;     // Clear > All Clear
   QAction* pum_Dimensions = nullptr;   // Save > Dimensions
+  QAction* pum_ShowSteps = nullptr;    // Save > the silenced step boxes back
   QAction* pum_HelpDelphi = nullptr;   // Help > Delphi
   QAction* pum_HelpProblem = nullptr;  // Help > Problem
   QComboBox* cb_Equa = nullptr;

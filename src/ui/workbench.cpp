@@ -43,6 +43,9 @@ Workbench::Workbench(const std::filesystem::path& project_dir) {
     start_->raise();
     start_->activateWindow();
   });
+  // A line of the compiler's report leads to its place in the editor.
+  connect(syntax_, &SyntaxWindow::placeChosen, start_actions_.get(),
+          &StartController::GoToSourcePlace);
   start_->installEventFilter(this);
   StartUp();
 }

@@ -10,9 +10,11 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "common/error.h"
+#include "common/messages.h"
 #include "core/run_command.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
@@ -36,6 +38,16 @@ const char* kAllFiles = ";;All  Files (*.*) (*)";
 // The window's settings for a model, beside its parameter files.
 const char* kModelSettingsFile = "Branchline.ini";
 const char* kWriteCsvKey = "WriteCSV";
+const char* kNoticesGoOnKey = "NoticesDoNotStop";
+
+// The four parameter sets by index: their file stems and status-bar panels.
+constexpr std::array<const char*, 4> kParamStems = {"Meth_Param", "Modl_Param", "Prob_Param",
+                                                    "Grap_Param"};
+constexpr std::array<int, 4> kParamPanels = {panel::kMethodFile, panel::kModelFile,
+                                             panel::kProblemFile, panel::kGraphFile};
+
+// A notice that did not wait for OK stays this long in the status bar.
+constexpr int kNoticeShownMs = 8000;
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
@@ -109,8 +121,32 @@ void WorkingController::ConnectActions() {
   connect(w_->tbb_Calc_Clear, &QToolButton::clicked, this, &WorkingController::ClearDiagrams);
   connect(w_->tbb_Calc_Picture, &QToolButton::clicked, this, &WorkingController::SavePicture);
   connect(w_->cb_WriteCSV, &QCheckBox::toggled, this, &WorkingController::SaveModelSettings);
+  connect(w_->cb_NoticesGoOn, &QCheckBox::toggled, this, &WorkingController::SaveNoticeSetting);
+  connect(w_->tbb_Calc_SaveAll, &QToolButton::clicked, this, &WorkingController::SaveAllParamFiles);
   connect(w_->tbb_Tabl_Read, &QToolButton::clicked, this, &WorkingController::ReadTable);
   connect(w_->tbb_Tabl_Clear, &QToolButton::clicked, w_->Memo_Tabl, &QPlainTextEdit::clear);
+  ConnectKeys();
+}
+
+void WorkingController::ConnectKeys() {
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), w_);
+  connect(help, &QShortcut::activated, this, [this] {
+    static constexpr HelpTopic kTabTopics[] = {help::kWorkEquations, help::kWorkMethod,
+                                               help::kWorkModelProblem, help::kWorkCalcDraw,
+                                               help::kWorkTables};
+    host_.ShowHelp(kTabTopics[w_->tabs->currentIndex()]);
+  });
+  // Run from any tab shows the run on Calc & Draw.
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)}) {
+    auto* run = new QShortcut(keys, w_);
+    connect(run, &QShortcut::activated, this, [this] {
+      if (!w_->tbb_Calc_Run->isEnabled()) return;
+      w_->tabs->setCurrentIndex(WorkingWindow::kCalcDraw);
+      Run();
+    });
+  }
+  auto* save_all = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), w_);
+  connect(save_all, &QShortcut::activated, this, &WorkingController::SaveAllParamFiles);
 }
 
 void WorkingController::ConnectParamFiles() {
@@ -159,8 +195,15 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
   if (!sel.source_present) {
     w_->Memo_Work->clear();
     RefreshDiagrams(true, true);
+    // The table shown is still the previous model's: it is named in full.
+    w_->status->Set(panel::kTableFile,
+                    w_->Memo_Tabl->toPlainText().isEmpty() ? QString() : Q(table_path_));
     return;
   }
+  for (std::size_t i = 0; i < param_files_.size(); ++i)
+    param_files_[i] =
+        (std::filesystem::path(sel.model.ModelDir) / (std::string(kParamStems[i]) + ".ish"))
+            .string();
   sets_ = std::move(sel.params);
   grid_dims_ = sel.model.dims;
   ShowParameterSets();
@@ -176,6 +219,7 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
   images_.ClearComponent();
   images_.ClearMultiplicity();
   w_->Memo_Tabl->clear();
+  w_->status->Set(panel::kTableFile, QString());
   ClearReadouts();
   RefreshDiagrams(true, true);
   if (!running()) w_->tbb_Calc_Run->setEnabled(true);
@@ -224,12 +268,27 @@ void WorkingController::LoadModelSettings(const std::string& model_dir) {
     write_csv = settings.value(kWriteCsvKey, false).toBool();
   }
   w_->cb_WriteCSV->setChecked(write_csv);
+  const QSignalBlocker block_notices(w_->cb_NoticesGoOn);
+  bool notices_go_on = false;
+  if (!model_dir.empty()) {
+    const QSettings settings(Q(model_dir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+    notices_go_on = settings.value(kNoticesGoOnKey, false).toBool();
+  }
+  w_->cb_NoticesGoOn->setChecked(notices_go_on);
 }
 
 void WorkingController::SaveModelSettings(bool write_csv) {
+  WriteModelSetting(kWriteCsvKey, write_csv);
+}
+
+void WorkingController::SaveNoticeSetting(bool notices_go_on) {
+  WriteModelSetting(kNoticesGoOnKey, notices_go_on);
+}
+
+void WorkingController::WriteModelSetting(const char* key, bool on) {
   if (model_.ModelDir.empty()) return;
   QSettings settings(Q(model_.ModelDir) + "/" + kModelSettingsFile, QSettings::IniFormat);
-  settings.setValue(kWriteCsvKey, write_csv ? 1 : 0);
+  settings.setValue(key, on ? 1 : 0);
   settings.sync();
   if (settings.status() != QSettings::NoError)
     host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
@@ -264,6 +323,13 @@ void WorkingController::ShowMultiplicityCoords(std::optional<QPoint> p) {
 void WorkingController::ShowMessage(const std::string& text) { host_.ShowMessage(text); }
 void WorkingController::ShowError(const std::string& text) { host_.ShowError(text); }
 void WorkingController::ShowNotice(const std::string& text, bool place_at_run_position) {
+  // With the setting on, the solution-found notice is answered at once: the
+  // given-value solution is listed among the special points and the notice
+  // shown in the status bar. The notices that end a run still wait for OK.
+  if (w_->cb_NoticesGoOn->isChecked() && msg::IsSolutionFound(text)) {
+    w_->statusBar()->showMessage(Q(text).trimmed(), kNoticeShownMs);
+    return;
+  }
   host_.ShowNotice(text, place_at_run_position);
 }
 bool WorkingController::Confirm(const std::string& question) { return host_.Confirm(question); }
@@ -320,8 +386,10 @@ void WorkingController::ReadParamFile(const QString& stem, int panel,
   const auto f = host_.AskOpenFile(model_.ModelDir, stem + ".ish", filter + kAllFiles);
   if (!f) return;
   CommitOpenEditors();
-  if (Guard(host_, [&] { read(f->string()); }))
+  if (Guard(host_, [&] { read(f->string()); })) {
     w_->status->Set(panel, Q(PanelTextForChosenFile(f->string(), model_.ModelDir)));
+    param_files_[panel - panel::kMethodFile] = f->string();
+  }
   ShowParameterSets();
 }
 
@@ -332,6 +400,37 @@ void WorkingController::SaveParamFile(const QString& stem,
   if (!f) return;
   CommitOpenEditors();
   Guard(host_, [&] { write(f->string()); });
+}
+
+void WorkingController::SaveAllParamFiles() {
+  if (model_.ModelDir.empty()) return;
+  CommitOpenEditors();
+  const Dimensions d = grid_dims_;
+  ParameterSets& p = sets_;
+  const std::array<std::function<void(const std::string&)>, 4> writers = {
+      [&p](const std::string& f) { WriteMethodParams(p.method, f); },
+      [&p, d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); },
+      [&p, d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); },
+      [&p](const std::string& f) { WriteGraphParams(p.graph, f); },
+  };
+  // A standard file is named as the selection names it, any other as a Read
+  // of it would.
+  auto panel_text = [this](std::size_t i) {
+    const std::filesystem::path f(param_files_[i]);
+    const std::string standard = std::string(kParamStems[i]) + ".ish";
+    if (f == std::filesystem::path(model_.ModelDir) / standard) return standard;
+    return PanelTextForChosenFile(param_files_[i], model_.ModelDir);
+  };
+  QStringList existing;
+  for (std::size_t i = 0; i < param_files_.size(); ++i) {
+    std::error_code ec;
+    if (std::filesystem::exists(param_files_[i], ec)) existing << Q(param_files_[i]);
+  }
+  if (!existing.isEmpty() && !host_.Confirm("Overwrite " + S(existing.join(", ")) + "?")) return;
+  for (std::size_t i = 0; i < param_files_.size(); ++i) {
+    if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return;
+    w_->status->Set(kParamPanels[i], Q(panel_text(i)));
+  }
 }
 
 void WorkingController::Run() {
@@ -411,6 +510,7 @@ void WorkingController::ReadTable() {
   TableView view;
   if (!Guard(host_, [&] { view = ReadTableForViewer(f->string(), model_.ModelDir); })) return;
   w_->Memo_Tabl->setPlainText(Joined(view.lines));
+  table_path_ = f->string();
   w_->status->Set(panel::kTableFile, Q(view.panel_text));
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,10 @@ class WorkingController : public QObject, public RunHost {
   // The Write CSV setting kept in the model directory's settings file.
   void LoadModelSettings(const std::string& model_dir);
   void SaveModelSettings(bool write_csv);
+  void SaveNoticeSetting(bool notices_go_on);
+  void WriteModelSetting(const char* key, bool on);
+  // F1 (help of the tab shown), Ctrl+R and F5 (Run), Ctrl+Shift+S (Save all).
+  void ConnectKeys();
   // The values under the mouse at pixel p of either diagram; nothing before
   // a run has set the scales.
   void ShowComponentCoords(std::optional<QPoint> p);
@@ -103,6 +108,10 @@ class WorkingController : public QObject, public RunHost {
                      const std::function<void(const std::string&)>& read);
   void SaveParamFile(const QString& stem, const std::function<void(const std::string&)>& write);
   void ConnectParamFiles();
+  // Save all: the four sets to the files they came from (the model
+  // directory's standard names for defaults), one question before any file
+  // is overwritten; the status panels then name the files.
+  void SaveAllParamFiles();
   void Run();
   void StopRun();
   // The run's process has ended: its fault or stop is reported, Run is enabled.
@@ -122,6 +131,10 @@ class WorkingController : public QObject, public RunHost {
   std::unique_ptr<RunProcess> process_;  // the run in its own process
   QShortcut* escape_ = nullptr;          // Esc stops the run
   std::vector<SpecialMark> marks_;       // reported by the last run
+  // Where each parameter set came from (method, model, problem, graph): the
+  // file it was read from, else the model directory's standard name.
+  std::array<std::string, 4> param_files_;
+  std::string table_path_;  // the result table the Tables tab shows
 };
 
 }  // namespace bl::ui

@@ -239,6 +239,9 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   tbb_Calc_Clear = tools->Add("tbb_Calc_Clear", "Clear", QStyle::SP_DialogResetButton);
   tbb_Calc_Read = tools->Add("tbb_Calc_Read", "Read", QStyle::SP_DialogOpenButton);
   tbb_Calc_Save = tools->Add("tbb_Calc_Save", "Save", QStyle::SP_DialogSaveButton);
+  tbb_Calc_SaveAll = tools->Add("tbb_Calc_SaveAll", "Save all", QStyle::SP_DriveFDIcon);
+  tbb_Calc_SaveAll->setToolTip(
+      "Save the method, model, problem and graph parameters to their files (Ctrl+Shift+S)");
   tbb_Calc_Picture = tools->Add("tbb_Calc_Picture", "Picture", QStyle::SP_FileDialogContentsView);
   tbb_Calc_Picture->setToolTip("Save picture");
   tbb_Calc_Help = tools->Add("tbb_Calc_Help", "Help", QStyle::SP_DialogHelpButton);
@@ -290,6 +293,11 @@ QWidget* WorkingWindow::BuildResultExtras(QWidget* area) {
   cb_WriteCSV = new QCheckBox("Write CSV", box);
   cb_WriteCSV->setObjectName("cb_WriteCSV");
   row->addWidget(cb_WriteCSV);
+  cb_NoticesGoOn = new QCheckBox("Notices do not stop the run", box);
+  cb_NoticesGoOn->setObjectName("cb_NoticesGoOn");
+  cb_NoticesGoOn->setToolTip(
+      "\"Solution # n\" is listed and shown in the status bar instead of waiting for OK");
+  row->addWidget(cb_NoticesGoOn);
   lCoords = new QLabel(box);
   lCoords->setObjectName("lCoords");
   lCoords->setFont(FixedBoldFont(11));

@@ -73,6 +73,7 @@ class WorkingWindow : public QMainWindow {
   QToolButton* tbb_Calc_Clear = nullptr;
   QToolButton* tbb_Calc_Read = nullptr;
   QToolButton* tbb_Calc_Save = nullptr;
+  QToolButton* tbb_Calc_SaveAll = nullptr;  // the four parameter sets to their files at once
   QToolButton* tbb_Calc_Picture = nullptr;  // Save picture: both diagrams with real axes
   QToolButton* tbb_Calc_Help = nullptr;
   QToolButton* tbb_Calc_Exit = nullptr;
@@ -85,6 +86,7 @@ class WorkingWindow : public QMainWindow {
   QLineEdit* lStepN = nullptr;
   QLineEdit* lInacc = nullptr;
   QCheckBox* cb_WriteCSV = nullptr;      // the run also writes the CSV files
+  QCheckBox* cb_NoticesGoOn = nullptr;   // the run's notices do not wait for OK
   QLabel* lCoords = nullptr;             // the values under the mouse in either diagram
   QListWidget* SpecialPoints = nullptr;  // the switch points and given-value solutions so far
   // Tables.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/catalogue.h"
+#include "authoring/compiler_report.h"
 #include "authoring/source_editor.h"
 #include "authoring/template.h"
 #include "model/model_library.h"
@@ -185,6 +186,74 @@ TEST_F(PipelineTest, FailedCompilationStopsAtTheLibraryCopyAfterCataloguing) {
   EXPECT_TRUE(fs::is_directory(project.path() / "Demo"));
   EXPECT_EQ(ReadFile(project.path() / "ModelsList.txt"), "Existing\r\nDemo\r\n");
   EXPECT_FALSE(fs::exists(project.path() / "Demo" / "Dimens.ish"));
+}
+
+// A host that keeps the numbered steps apart from what must always show.
+class QuietStepsHost : public RecordingHost {
+ public:
+  void ShowStep(const std::string& text) override { steps.push_back(text); }
+  Lines steps;
+};
+
+TEST_F(PipelineTest, StepsGoTheirOwnWayWhileErrorsAndQuestionsStillShow) {
+  UseScript("echo 'Special.dpr(3,1) Error: syntax error' > Syntax.txt\nexit 1\n");
+  QuietStepsHost quiet;
+  ASSERT_TRUE(SaveSource(m, SourceText{{"var", "  A", "  : Double;"}}, quiet));
+  EXPECT_EQ(quiet.steps.size(), 3u);
+  EXPECT_TRUE(quiet.log.empty());
+
+  quiet.steps.clear();
+  const CompileOutcome out = CompileModel(m, fields, quiet);
+  EXPECT_TRUE(out.compiler_ran && out.continued && !out.completed);
+  // Every numbered step up to the failed library copy, and only those.
+  ASSERT_EQ(quiet.steps.size(), 8u);
+  EXPECT_EQ(quiet.steps.front(),
+            "1) File  \"Special.dpr\"  is copied to the subdirectory  \"\\BAT_DCU\"");
+  EXPECT_EQ(quiet.steps.back(), "7_1) File  \"Special.dpr\"  is copied to ModelDir");
+  ASSERT_EQ(quiet.log.size(), 3u);
+  EXPECT_EQ(quiet.log[0].rfind("syntax: ", 0), 0u);
+  EXPECT_EQ(quiet.log[1], "confirm: Continue?");
+  EXPECT_EQ(quiet.log[2], Msg("Copy Failed"));
+}
+
+TEST(CompilerReport, LinesThatNameAPlace) {
+  const struct {
+    const char* line;
+    const char* file;  // nullptr: the line names no place
+    int row, col;
+    bool error, in_source;
+  } cases[] = {
+      {"Special.dpr(60,3) Fatal: Syntax error, \"BEGIN\" expected", "Special.dpr", 60, 3, true,
+       true},
+      {"Special.dpr(92,13) Error: Identifier not found \"x\"", "Special.dpr", 92, 13, true, true},
+      {"/p/BAT_DCU/Special.dpr(7) Warning: unused", "/p/BAT_DCU/Special.dpr", 7, 1, false, true},
+      {"C:\\m\\Special.dpr(4,2) Error: x", "C:\\m\\Special.dpr", 4, 2, true, true},
+      {"system.pp(12,1) Error: in a unit", "system.pp", 12, 1, true, false},
+      {"Special.dpr(5,2) Note: Local variable not used", "Special.dpr", 5, 2, false, true},
+      {"Error: /usr/bin/ppcx64 returned an error exitcode", nullptr, 0, 0, false, false},
+      {"Compiling Special.dpr", nullptr, 0, 0, false, false},
+      {"Special.dpr(0,3) Error: no line 0", nullptr, 0, 0, false, false},
+      {"Special.dpr(4,) Error: no column", nullptr, 0, 0, false, false},
+      {"Special.dpr(4,2)", nullptr, 0, 0, false, false},
+      {"(4,2) Error: no file", nullptr, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<SourcePlace> p = ParseReportLine(c.line);
+    ASSERT_EQ(p.has_value(), c.file != nullptr);
+    if (!p) continue;
+    EXPECT_EQ(p->file, c.file);
+    EXPECT_EQ(p->line, c.row);
+    EXPECT_EQ(p->column, c.col);
+    EXPECT_EQ(p->error, c.error);
+    EXPECT_EQ(InModelSource(*p), c.in_source);
+  }
+  // The first error in the model source, past warnings and other files' errors.
+  EXPECT_EQ(FirstSourceError({"Compiling Special.dpr", "Special.dpr(5,2) Warning: w",
+                              "unit.pas(3,3) Error: e", "Special.dpr(9,4) Error: e",
+                              "Special.dpr(10,1) Fatal: f"}),
+            3);
+  EXPECT_EQ(FirstSourceError({"Special.dpr(5,2) Hint: h", "Fatal: Compilation aborted"}), -1);
 }
 
 TEST_F(PipelineTest, EarlyStops) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -93,6 +95,10 @@ class ModalAnswerer : public QObject {
   QString syntax_text;                          // the last syntax report
   bool syntax_ok_focused = false;               // OK had the focus when it was shown
   QList<QRect> notice_geometry;                 // where each notice was shown
+  int tick_check_boxes = 0;                     // message boxes whose check box is ticked before OK
+  int check_boxes_seen = 0;                     // message boxes that carried a check box
+  // When set, the syntax window is handed to it instead of being closed with OK.
+  std::function<void(bl::ui::SyntaxWindow*)> on_syntax;
 
   // The log entries that start with prefix.
   QStringList Entries(const QString& prefix) const {
@@ -119,7 +125,14 @@ class ModalAnswerer : public QObject {
         b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
       }
       if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
-      Later([b] { QTest::mouseClick(b, Qt::LeftButton); });
+      QCheckBox* check = box->checkBox();
+      if (check) ++check_boxes_seen;
+      const bool tick = check && tick_check_boxes > 0;
+      if (tick) --tick_check_boxes;
+      Later([b, check, tick] {
+        if (tick) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(2, check->height() / 2));
+        QTest::mouseClick(b, Qt::LeftButton);
+      });
     } else if (auto* n = qobject_cast<bl::ui::NoticeWindow*>(w)) {
       log << "notice: " + n->button()->text();
       notice_geometry << n->frameGeometry();
@@ -128,7 +141,11 @@ class ModalAnswerer : public QObject {
       log << "syntax";
       syntax_text = s->memo()->toPlainText();
       syntax_ok_focused = s->ok_button()->hasFocus() || s->focusWidget() == s->ok_button();
-      Later([s] { QTest::mouseClick(s->ok_button(), Qt::LeftButton); });
+      if (on_syntax) {
+        Later([this, s] { on_syntax(s); });
+      } else {
+        Later([s] { QTest::mouseClick(s->ok_button(), Qt::LeftButton); });
+      }
     } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
       auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
       log << "file: " + d->directory().absolutePath() + " | " + (edit ? edit->text() : "?");

@@ -421,12 +421,20 @@ void WorkingController::SaveAllParamFiles() {
     if (f == std::filesystem::path(model_.ModelDir) / standard) return standard;
     return PanelTextForChosenFile(param_files_[i], model_.ModelDir);
   };
+  // The files that exist, named without the model directory where they lie in it.
   QStringList existing;
-  for (std::size_t i = 0; i < param_files_.size(); ++i) {
+  bool in_model_dir = false;
+  for (const std::string& file : param_files_) {
     std::error_code ec;
-    if (std::filesystem::exists(param_files_[i], ec)) existing << Q(param_files_[i]);
+    if (!std::filesystem::exists(file, ec)) continue;
+    const std::filesystem::path f(file);
+    const bool here = f.parent_path() == std::filesystem::path(model_.ModelDir);
+    in_model_dir = in_model_dir || here;
+    existing << Q(here ? f.filename().string() : file);
   }
-  if (!existing.isEmpty() && !host_.Confirm("Overwrite " + S(existing.join(", ")) + "?")) return;
+  QString question = "Overwrite " + existing.join(", ");
+  if (in_model_dir) question += " in " + Q(model_.ModelDir);
+  if (!existing.isEmpty() && !host_.Confirm(S(question + "?"))) return;
   for (std::size_t i = 0; i < param_files_.size(); ++i) {
     if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return;
     w_->status->Set(kParamPanels[i], Q(panel_text(i)));

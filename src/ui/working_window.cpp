@@ -240,6 +240,12 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   tbb_Calc_Read = tools->Add("tbb_Calc_Read", "Read", QStyle::SP_DialogOpenButton);
   tbb_Calc_Save = tools->Add("tbb_Calc_Save", "Save", QStyle::SP_DialogSaveButton);
   tbb_Calc_SaveAll = tools->Add("tbb_Calc_SaveAll", "Save all", QStyle::SP_DriveFDIcon);
+  {
+    // A smaller caption, so that "Save all" fits the 44-pixel button.
+    QFont f = tbb_Calc_SaveAll->font();
+    f.setPixelSize(9);
+    tbb_Calc_SaveAll->setFont(f);
+  }
   tbb_Calc_SaveAll->setToolTip(
       "Save the method, model, problem and graph parameters to their files (Ctrl+Shift+S)");
   tbb_Calc_Picture = tools->Add("tbb_Calc_Picture", "Picture", QStyle::SP_FileDialogContentsView);

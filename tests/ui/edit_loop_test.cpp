@@ -284,10 +284,8 @@ class EditLoopTest : public QObject {
     QTest::mouseClick(w->tbb_Calc_SaveAll, Qt::LeftButton);
     QTRY_COMPARE(b.answers.log.size(), 1);
     const QString question = b.answers.log[0];
-    QVERIFY2(question.startsWith("Confirm: Overwrite "), qPrintable(question));
-    for (const char* f : {"Meth_Param.ish", "Modl_Param_B.ish", "Prob_Param.ish"})
-      QVERIFY2(question.contains(Q(dir / f)), f);
-    QVERIFY(!question.contains("Grap_Param"));
+    QCOMPARE(question, "Confirm: Overwrite Meth_Param.ish, Modl_Param_B.ish, Prob_Param.ish in " +
+                           Q(dir) + "?");
     QCOMPARE(FileText(dir / "Meth_Param.ish"), meth_before);
     QVERIFY(!fs::exists(dir / "Grap_Param.ish"));
 

@@ -37,7 +37,12 @@ void StepBoxes::Show(const QString& text, QWidget* parent) {
   auto* quiet = new QCheckBox(CheckBoxText(), &box);
   box.setCheckBox(quiet);
   box.exec();
-  if (quiet->isChecked()) SetSilenced(true);
+  if (quiet->isChecked() && !SetSilenced(true)) {
+    // Quiet for now all the same; the next start shows the boxes again.
+    QMessageBox error(QMessageBox::Critical, "Error", "Cannot write " + SettingsPath(),
+                      QMessageBox::Ok, parent);
+    error.exec();
+  }
 }
 
 }  // namespace bl::ui

@@ -17,9 +17,10 @@
 // adapted at every restart as the example asks, timed in this process: run
 // time per interval and Newton pass (the passes counted at the model's BOND).
 //
-// It also times the start of branchline-run (a dry run) against an empty C
-// program, and the drawing of the diagrams per point against the computing
-// of that point (Bratu at NDEL = 1000).
+// It also times the start of branchline-run (a dry run) and a one-step run
+// of the Bratu example (all four tables written; `--run1-only` prints just
+// this) against an empty C program, and the drawing of the diagrams per point
+// against the computing of that point (Bratu at NDEL = 1000).
 //
 // With the windows built it also times the Bratu example at NDEL = 1000
 // shown in the working window (offscreen: the run goes in the runner's process
@@ -60,6 +61,7 @@
 #include "core/run_command.h"
 #include "core/run_host.h"
 #include "model/model_library.h"
+#include "params/method_params.h"
 #include "params/parameter_sets.h"
 #include "params/text_file.h"
 #include "results/draw/diagram_images.h"
@@ -463,6 +465,39 @@ std::string IntField(int v) {
   return buf;
 }
 
+// A one-step run of the Bratu example (the example's grid, NEND = 1, all
+// four tables written) against the empty C program, 200 starts each,
+// alternating; prints the medians and `run1/empty:` (ratio of the median
+// processor times, the run's own process and its supervised child together).
+void MeasureOneStepRun(const std::filesystem::path& bin_dir) {
+  const std::filesystem::path dir = PrepareBratuGrid("run1", 40);
+  const std::string runner = (bin_dir / "branchline-run").string();
+  const std::string empty = (bin_dir / "branchline-empty").string();
+  std::vector<double> run_cpu, run_wall, empty_cpu, empty_wall;
+  bool ok = !dir.empty();
+  if (ok) SetFileLine(dir / "Meth_Param.ish", bl::kRowNEND, IntField(1));
+  for (int i = 0; ok && i < 200; ++i) {
+    double c = 0, w = 0;
+    ok = TimeStart({empty}, c, w);
+    empty_cpu.push_back(c), empty_wall.push_back(w);
+    ok = ok && TimeStart({runner, dir.string()}, c, w);
+    run_cpu.push_back(c), run_wall.push_back(w);
+  }
+  ok = ok && std::filesystem::file_size(dir / "fTABL_Sol.rsl") > 0;
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  if (!ok) {
+    std::printf("run1/empty: not measured (a program did not start or failed)\n");
+    return;
+  }
+  std::printf(
+      "\none-step run, median of 200: branchline-run Bratu (NEND = 1) %.0f us processor, "
+      "%.0f us wall; empty C program %.0f us processor, %.0f us wall\n",
+      Median(run_cpu) * 1e6, Median(run_wall) * 1e6, Median(empty_cpu) * 1e6,
+      Median(empty_wall) * 1e6);
+  std::printf("run1/empty: %.2f\n", Median(run_cpu) / Median(empty_cpu));
+}
+
 struct WholeRun {
   int NDEL = 0;
   double seconds = 0;  // best processor time of one run
@@ -661,6 +696,9 @@ int main(int argc, char** argv) {
       builtin = true;
     } else if (a == "--passes-only") {
       passes_only = true;
+    } else if (a == "--run1-only") {
+      MeasureOneStepRun(std::filesystem::path(argv[0]).parent_path());
+      return 0;
 #ifdef BL_BENCH_WINDOW
     } else if (a == "--relay-only") {
       std::printf("relay/headless: %.3f\n", RelayCost(argv[0]));
@@ -668,8 +706,8 @@ int main(int argc, char** argv) {
 #endif
     } else {
       std::fprintf(stderr,
-                   "usage: branchline-bench [--builtin] [--passes-only] [--relay-only] "
-                   "[--run MODEL_DIR]\n");
+                   "usage: branchline-bench [--builtin] [--passes-only] [--run1-only] "
+                   "[--relay-only] [--run MODEL_DIR]\n");
       return 2;
     }
   }
@@ -697,6 +735,7 @@ int main(int argc, char** argv) {
   std::printf("\npass per interval, NDEL = 10000 over NDEL = 100 (NDIM = 2): %.2f\n",
               pass.per_interval_10000 / pass.per_interval_100);
   MeasureStartup(std::filesystem::path(argv[0]).parent_path());
+  MeasureOneStepRun(std::filesystem::path(argv[0]).parent_path());
   MeasureDrawing();
 #ifdef BL_BENCH_WINDOW
   const double relay = RelayCost(argv[0]);

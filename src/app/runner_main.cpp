@@ -6,6 +6,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -257,13 +258,19 @@ void ReadDimensions(const fs::path& path, LoadedModel& ses) {
   ses.dims = bl::ReadDimensionsFile(path);
 }
 
+// Whether the model parameter grid shows the names from the model source. A
+// run never reads them, so only a dry run (which prints the grids) looks
+// them up.
+enum class ParamNames { kFromSource, kNotShown };
+
 // The four parameter sets, with the parameter names from the model source
-// when it is there.
-void LoadParameterSets(LoadedModel& ses) {
+// when they are shown and the source is there.
+void LoadParameterSets(LoadedModel& ses, ParamNames shown) {
   const bl::Dimensions& d = ses.dims;
   std::vector<std::string> names(d.NPAR + 1);
   const fs::path source = fs::path(ses.ModelDir) / "Special.dpr";
-  if (fs::exists(source)) bl::Par_Nam_Save(bl::ReadLines(source.string()), d.NPAR, names);
+  if (shown == ParamNames::kFromSource && fs::exists(source))
+    bl::Par_Nam_Save(bl::ReadLines(source.string()), d.NPAR, names);
   bl::LoadParameterSets(ses.Params, ses.ModelDir, d.NDIM, d.NPAR, names);
 }
 
@@ -332,33 +339,63 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   return kExitPlanned;
 }
 
-int Run(const Options& o) {
+// The model directory named on the command line: its absolute, normal path
+// and its name. False (with the error printed) when it is not a directory.
+bool FindModelDir(const Options& o, LoadedModel& ses) {
   std::error_code ec;
   fs::path dir = fs::absolute(fs::path(o.model_dir), ec);
   if (ec || !fs::is_directory(dir)) {
     std::fprintf(stderr, "error: %s is not a directory\n", o.model_dir.c_str());
-    return kExitError;
+    return false;
   }
   dir = dir.lexically_normal();
   if (!dir.has_filename()) dir = dir.parent_path();
-
-  LoadedModel ses;
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
+  return true;
+}
+
+int DryRunOnly(const Options& o) {
+  LoadedModel ses;
+  if (!FindModelDir(o, ses)) return kExitError;
   try {
-    ReadDimensions(dir / "Dimens.ish", ses);
-    LoadParameterSets(ses);
-    if (o.dry_run) {
-      DryRun(ses);
-      return kExitPlanned;
-    }
-    const bl::Dimensions& d = ses.dims;
-    bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+    ReadDimensions(fs::path(ses.ModelDir) / "Dimens.ish", ses);
+    LoadParameterSets(ses, ParamNames::kFromSource);
+    DryRun(ses);
+    return kExitPlanned;
   } catch (const bl::Error& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return kExitError;
   }
-  const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunEngine(o, ses); });
+}
+
+// Dates and times in the table headers follow the user's locale, as in the
+// windows; numbers never depend on it (they are written with to_chars). Only
+// a process that writes tables takes the locale.
+void UseTheUsersDateFormat() { std::setlocale(LC_TIME, ""); }
+
+// Everything of a run happens in the run's own process, from reading the
+// model directory on: the supervising process stays as small as it started
+// (so starting the run's process copies little) and hands nothing over.
+int RunInOwnProcess(const Options& o) {
+  UseTheUsersDateFormat();
+  LoadedModel ses;
+  if (!FindModelDir(o, ses)) return kExitError;
+  try {
+    ReadDimensions(fs::path(ses.ModelDir) / "Dimens.ish", ses);
+    LoadParameterSets(ses, ParamNames::kNotShown);
+    const bl::Dimensions& d = ses.dims;
+    bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
+    return RunEngine(o, ses);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return kExitError;
+  }
+}
+
+int Run(const Options& o) {
+  if (o.dry_run) return DryRunOnly(o);
+  const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunInOwnProcess(o); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   std::fprintf(stderr, "error: %s\n", bl::EndReport(end).c_str());
   return kExitError;
@@ -369,6 +406,11 @@ int Run(const Options& o) {
 // window's answers; a fault or a stop is reported by this process afterwards.
 int RelayRun() {
   bl::StopWithParent();
+  // The locale and the time zone are read while the process waits for its
+  // request, not after the window has asked for the run.
+  UseTheUsersDateFormat();
+  const std::time_t now = std::time(nullptr);
+  std::localtime(&now);
   const int frames = bl::TakeStandardOutputForFrames();
   bl::PipeChannel channel(0, frames);
   bl::relay::RunRequest request;
@@ -417,9 +459,6 @@ int RelayRun() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Dates and times in the table headers follow the user's locale, as in the
-  // windows; numbers never depend on it (they are written with to_chars).
-  std::setlocale(LC_TIME, "");
   Options o;
   o.argv0 = argv[0];
   const std::string problem = ParseOptions(argc, argv, o);

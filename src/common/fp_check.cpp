@@ -13,13 +13,19 @@ constexpr int kWatched = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
 void ClearFpFlags() { std::feclearexcept(kWatched); }
 
-void CheckFpFlags() {
+bool FpFlagsRaised() { return std::fetestexcept(kWatched) != 0; }
+
+const char* TakeFpError() {
   const int raised = std::fetestexcept(kWatched);
-  if (raised == 0) return;
+  if (raised == 0) return nullptr;
   std::feclearexcept(kWatched);
-  if (raised & FE_DIVBYZERO) throw Error(msg::kFpDivByZero);
-  if (raised & FE_INVALID) throw Error(msg::kFpInvalid);
-  throw Error(msg::kFpOverflow);
+  if (raised & FE_DIVBYZERO) return msg::kFpDivByZero;
+  if (raised & FE_INVALID) return msg::kFpInvalid;
+  return msg::kFpOverflow;
+}
+
+void CheckFpFlags() {
+  if (const char* text = TakeFpError()) throw Error(text);
 }
 
 }  // namespace bl

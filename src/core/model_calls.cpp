@@ -20,6 +20,14 @@ void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host) {
   }
 }
 
+void EvaluateRhsInGroup(RunState& s, const ModelLibrary& lib, Host& host) {
+  if (s.JAC == 0) {
+    lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
+  } else {
+    JACOBN(s, lib, host);
+  }
+}
+
 void EvaluateBoundary(RunState& s, const ModelLibrary& lib, Host& host) {
   CheckFpFlags();
   if (s.BON == 0) {

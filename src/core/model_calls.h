@@ -17,6 +17,13 @@ namespace bl {
 // its error (the kernel's since the last test, or the model's).
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host);
 
+// EvaluateRhs for one of a group of calls whose flags are tested together
+// afterwards: with JAC = 0 the flags are not tested after the call (JACOBN,
+// JAC != 0, tests each of its calls as EvaluateRhs does). Whoever finds a
+// flag raised after the group repeats its calls with EvaluateRhs, one by one
+// on the same points, so that a fault of the model is reported as its own.
+void EvaluateRhsInGroup(RunState& s, const ModelLibrary& lib, Host& host);
+
 // Boundary conditions on the present grid and solution: BON = 0 calls
 // lib.BOND(NDIM, 2*NDIM, N5, V, G); BON != 0 runs BONDN (from LISTB). Either
 // way G[1..NDIM][1..2*NDIM+2] holds the linearised conditions afterwards. The

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/error.h"
 #include "common/fp_check.h"
 #include "core/gauss.h"
 #include "core/model_calls.h"
@@ -98,13 +99,28 @@ inline void AddMultiple(double* __restrict dst, const double* __restrict src, do
 // ---------------------------------------------------------------------------
 // Step 2a: the rows of one interval (assembly).
 
+// How the pass calls the right-hand sides: as a group, whose floating-point
+// flags the pass tests once after its back substitution, or each call tested
+// on its own (when the group's test found a flag, to say which call raised it).
+enum class RhsTest { kAfterPass, kEachCall };
+
+template <RhsTest kTest>
+inline void Evaluate(RunState& s, const ModelLibrary& lib, Host& host) {
+  if constexpr (kTest == RhsTest::kEachCall) {
+    EvaluateRhs(s, lib, host);
+  } else {
+    EvaluateRhsInGroup(s, lib, host);
+  }
+}
+
 // Evaluates the right-hand sides at node i, grid value x = D[i].
+template <RhsTest kTest>
 void EvaluateAtNode(RunState& s, const ModelLibrary& lib, Host& host, int i) {
   double* point = RhsPoint(s);
   const double* v = s.V[i];
   s.DD = s.D[i];
   for (int j = 1; j <= s.NDIM; ++j) point[j] = v[j];
-  EvaluateRhs(s, lib, host);
+  Evaluate<kTest>(s, lib, host);
 }
 
 // Copies the model's U (df/dy at the node just evaluated) into the left
@@ -120,9 +136,9 @@ void KeepNodeJacobian(RunState& s, int offset) {
 }
 
 // Node 1: its f and R are the left values of interval 1, its U the left block.
-template <int kN>
+template <int kN, RhsTest kTest = RhsTest::kAfterPass>
 void EvaluateFirstNode(RunState& s, const ModelLibrary& lib, Host& host) {
-  EvaluateAtNode(s, lib, host, 1);
+  EvaluateAtNode<kTest>(s, lib, host, 1);
   for (int i = 1; i <= Ndim<kN>(s); ++i) {
     s.FE[i][kFeLeftF] = s.O[i];
     s.FE[i][kFeLeftR] = s.R[i];
@@ -133,10 +149,10 @@ void EvaluateFirstNode(RunState& s, const ModelLibrary& lib, Host& host) {
 // Interval k's right node, then its midpoint state
 //   y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125)
 // at x_m = (x_k+1 + x_k) * 0.5; leaves f_m, R_m, J_m in O, R, U.
-template <int kN>
+template <int kN, RhsTest kTest = RhsTest::kAfterPass>
 void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& host, int k) {
   const int NDIM = Ndim<kN>(s);
-  EvaluateAtNode(s, lib, host, k + 1);
+  EvaluateAtNode<kTest>(s, lib, host, k + 1);
   KeepNodeJacobian<kN>(s, NDIM);
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
@@ -150,7 +166,7 @@ void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& ho
     point[j] = (vk[j] + vk1[j]) * 0.5 + (fe[kFeLeftF] - fe[kFeRightF]) * h8;
   }
   s.DD = (s.D[k + 1] + s.D[k]) * 0.5;
-  EvaluateRhs(s, lib, host);
+  Evaluate<kTest>(s, lib, host);
 }
 
 // The interval equation and its derivatives, with w = h * 0.1666667 (h/6):
@@ -642,6 +658,30 @@ void ApplyCorrection(RunState& s) {
   s.INACC = v_max > 1.0 ? c_max / v_max : c_max;
 }
 
+// The pass's right-hand-side calls once more, in the same order on the same
+// points (nothing before step 4 changes V, D or QMOD), each tested on its
+// own: the first call that raises a flag throws its error.
+template <int kN>
+void RepeatRhsCallsTested(RunState& s, const ModelLibrary& lib, Host& host) {
+  EvaluateFirstNode<kN, RhsTest::kEachCall>(s, lib, host);
+  for (int k = 1; k <= s.NDEL; ++k) {
+    EvaluateRightNodeAndMidpoint<kN, RhsTest::kEachCall>(s, lib, host, k);
+    ShiftRightEndToLeft<kN>(s);
+  }
+}
+
+// A flag found raised after steps 2 and 3: when the model's right-hand
+// sides raise it, their calls repeated one by one report it as the model's
+// own; otherwise it is the elimination's (a zero pivot, say), reported
+// with its text.
+template <int kN>
+[[noreturn]] void ThrowPassFpFault(RunState& s, const ModelLibrary& lib, Host& host) {
+  const char* pass_error = TakeFpError();
+  if (s.JAC == 0) RepeatRhsCallsTested<kN>(s, lib, host);
+  ClearFpFlags();
+  throw Error(pass_error);
+}
+
 template <int kN>
 void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
                StageObserver observer, void* context) {
@@ -649,8 +689,9 @@ void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns&
   AssembleAndEliminate<kN>(s, lib, host, u, observer, context);  // step 2
   BackSubstitute<kN>(s, u, 1);                                   // step 3: the correction,
   if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);                 // and at a final pass the tangent
-  // A zero pivot or a model's NaN stops here, before V and QMOD change.
-  CheckFpFlags();
+  // One flag test for steps 2 and 3, before V and QMOD change: a zero pivot,
+  // or a NaN or infinity of the model stops here.
+  if (FpFlagsRaised()) ThrowPassFpFault<kN>(s, lib, host);
   ApplyCorrection<kN>(s);  // step 4
   CheckFpFlags();
 }

@@ -59,7 +59,10 @@ namespace bl {
 // Floating-point flags are cleared at entry; a division by zero, invalid
 // operation or overflow anywhere in the pass (a zero pivot among them) throws
 // Error with the standard text. The check is made before V and QMOD are
-// updated, so they never receive an infinity or NaN. Allocates nothing.
+// updated, so they never receive an infinity or NaN. The right-hand sides'
+// flags are tested with the pass's (one test, not one per call); when a flag
+// is raised, the calls are made again one by one so that a model's own fault
+// is the one reported. Allocates nothing.
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host);
 
 // Observer of the elimination: called once per stage k = 1..NDEL with NELIM,

@@ -9,15 +9,22 @@ namespace bl {
 
 namespace fpc {
 namespace {
-struct Header {
-  std::intptr_t refcount;
-  std::intptr_t high;
-};
 Header* HeaderOf(const void* elements) {
   return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(elements)) -
                                    sizeof(Header));
 }
 }  // namespace
+
+double* PlaceBlock(void* memory, std::size_t n) {
+  auto* h = static_cast<Header*>(memory);
+  h->refcount = 1;
+  h->high = static_cast<std::intptr_t>(n) - 1;
+  return reinterpret_cast<double*>(h + 1);
+}
+
+void SetLength(void* elements, std::size_t n) {
+  HeaderOf(elements)->high = static_cast<std::intptr_t>(n) - 1;
+}
 
 void* AllocBlock(std::size_t n, std::size_t elem_size) {
   if (n == 0) return nullptr;
@@ -67,22 +74,36 @@ FpcMatrix& FpcMatrix::operator=(FpcMatrix&& o) noexcept {
   return *this;
 }
 
+// The rows live in the block of the row pointers, after them: one
+// allocation (and one release) per matrix, whatever its number of rows.
 void FpcMatrix::Release() {
-  const std::size_t n = rows();
-  for (std::size_t i = 0; i < n; ++i) fpc::FreeBlock(rows_[i]);
   fpc::FreeBlock(rows_);
   rows_ = nullptr;
 }
 
 void FpcMatrix::Resize(std::size_t nrows, std::size_t ncols) {
   if (nrows == rows() && ncols == cols()) return;
-  auto** fresh = static_cast<double**>(fpc::AllocBlock(nrows, sizeof(double*)));
+  if (nrows == 0) {
+    Release();
+    return;
+  }
+  // Each row is a block of its own in memory form: two header words, then
+  // its elements. A matrix without columns has rows of length 0 (nullptr).
+  const std::size_t row_words = ncols == 0 ? 0 : sizeof(fpc::Header) / sizeof(double) + ncols;
+  const std::size_t pointer_words = nrows;  // a double* is as wide as a double
+  auto** fresh =
+      static_cast<double**>(fpc::AllocBlock(pointer_words + nrows * row_words, sizeof(double)));
+  fpc::SetLength(fresh, nrows);
+  auto* next_row = reinterpret_cast<double*>(fresh + pointer_words);
   const std::size_t old_rows = rows();
-  for (std::size_t i = 0; i < nrows; ++i) {
-    auto* row = static_cast<double*>(fpc::AllocBlock(ncols, sizeof(double)));
-    if (i < old_rows) {
-      const std::size_t keep = std::min(ncols, fpc::Length(rows_[i]));
-      if (keep) std::memcpy(row, rows_[i], keep * sizeof(double));
+  for (std::size_t i = 0; i < nrows; ++i, next_row += row_words) {
+    double* row = nullptr;
+    if (ncols > 0) {
+      row = fpc::PlaceBlock(next_row, ncols);
+      if (i < old_rows) {
+        const std::size_t keep = std::min(ncols, fpc::Length(rows_[i]));
+        if (keep) std::memcpy(row, rows_[i], keep * sizeof(double));
+      }
     }
     fresh[i] = row;
   }

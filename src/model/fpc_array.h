@@ -6,7 +6,9 @@
 // model's value argument adds and drops a reference but never frees.
 //
 // FpcVector is a TD (array of Double); FpcMatrix is a TV (array of array of
-// Double), an FpcVector-like block of row pointers, each row a block of its own.
+// Double), an FpcVector-like block of row pointers, each row a block of its own
+// in memory form; the rows are laid out after the row pointers in the same
+// allocation, so a matrix is allocated and freed at once.
 // Both are used 1-based by convention: element 0 exists and is never used.
 // In debug builds (NDEBUG not defined) every index is checked against the
 // array's length with assert; release builds compile the checks out.
@@ -19,11 +21,22 @@
 namespace bl {
 
 namespace fpc {
+// The two header words in front of a block's elements.
+struct Header {
+  std::intptr_t refcount;
+  std::intptr_t high;
+};
 // Allocates a zeroed block for n elements of elem_size bytes and returns the
 // pointer to the first element; n = 0 gives nullptr (an empty dynamic array).
 void* AllocBlock(std::size_t n, std::size_t elem_size);
 // Frees a block given its element pointer; nullptr is ignored.
 void FreeBlock(void* elements);
+// Lays a block of n doubles (n >= 1) into zeroed memory of sizeof(Header) +
+// n * sizeof(double) bytes, with refcount 1; returns its element pointer.
+// The memory stays owned by whoever allocated it.
+double* PlaceBlock(void* memory, std::size_t n);
+// Sets the length of an allocated block to n (n >= 1) elements, which must fit in it.
+void SetLength(void* elements, std::size_t n);
 // Length as a model sees it (high + 1); 0 for nullptr.
 std::size_t Length(const void* elements);
 // Reference count field, for tests of the binary form.

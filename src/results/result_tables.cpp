@@ -39,12 +39,21 @@ class Lines {
   std::string text_;
 };
 
-std::string LocalTimeText(const char* format) {
+// The header line's date and time: one reading of the clock and one
+// conversion to local time (one look-up of the time zone) for both.
+struct DateAndTime {
+  std::string date, time;
+};
+
+DateAndTime LocalDateAndTime() {
   const std::time_t now = std::time(nullptr);
   const std::tm* tm = std::localtime(&now);
-  char buf[128];
-  const std::size_t n = tm ? std::strftime(buf, sizeof buf, format, tm) : 0;
-  return std::string(buf, n);
+  auto text = [tm](const char* format) {
+    char buf[128];
+    const std::size_t n = tm ? std::strftime(buf, sizeof buf, format, tm) : 0;
+    return std::string(buf, n);
+  };
+  return {text("%x"), text("%X")};
 }
 
 // The VP columns of the given-value and switch-point records: CurveComponent[1]
@@ -84,14 +93,16 @@ bool ResultTables::is_open() const {
 
 void ResultTables::Open(const std::string& model_name, const std::string& model_dir) {
   Close();
-  const std::string date = LocalTimeText("%x");
-  const std::string time = LocalTimeText("%X");
+  const auto [date, time] = LocalDateAndTime();
   try {
     for (int t = 0; t < kTableCount; ++t) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kResultTableNames[t];
       paths_[t] = path.string();
       files_[t] = std::fopen(paths_[t].c_str(), "wb");
       if (!files_[t]) throw Error(FileErrorText(errno, true, paths_[t]));
+      // Every record goes out with one write of its own (WriteFlushed), so
+      // a table needs no buffer of its own.
+      std::setvbuf(files_[t], nullptr, _IONBF, 0);
       Lines h;
       h << " --- " + date + " --- " + time + " --- "
         << ""

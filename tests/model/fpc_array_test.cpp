@@ -35,6 +35,33 @@ TEST(FpcArrays, BlockHeaderAndResizeKeepValues) {
   EXPECT_EQ(empty.data(), nullptr);
 }
 
+// The rows of a matrix share one allocation: each is still a block of its
+// own in memory form, and filling every row to its end leaves its
+// neighbours' headers and values as they were.
+TEST(FpcArrays, MatrixRowsAreSeparateBlocksInOneAllocation) {
+  const std::size_t rows = 7, cols = 5;
+  FpcMatrix m(rows, cols);
+  EXPECT_EQ(fpc::RefCount(m.data()), 1);
+  EXPECT_EQ(fpc::Length(m.data()), rows);
+  for (std::size_t i = 0; i < rows; ++i)
+    for (std::size_t j = 0; j < cols; ++j) m[i][j] = 10.0 * i + j;
+  for (std::size_t i = 0; i < rows; ++i) {
+    EXPECT_EQ(fpc::RefCount(m[i]), 1) << i;
+    EXPECT_EQ(fpc::Length(m[i]), cols) << i;
+    for (std::size_t j = 0; j < cols; ++j) EXPECT_EQ(m[i][j], 10.0 * i + j) << i << "," << j;
+  }
+  // Growing keeps every value inside the old shape and zeroes the rest.
+  m.Resize(rows + 2, cols + 1);
+  for (std::size_t i = 0; i < rows + 2; ++i) {
+    EXPECT_EQ(fpc::Length(m[i]), cols + 1) << i;
+    for (std::size_t j = 0; j <= cols; ++j)
+      EXPECT_EQ(m[i][j], i < rows && j < cols ? 10.0 * i + j : 0.0) << i << "," << j;
+  }
+  m.Resize(0, 0);
+  EXPECT_EQ(m.rows(), 0u);
+  EXPECT_EQ(m.data(), nullptr);
+}
+
 TEST(FpcArrays, RunArraysHaveTheirSizes) {
   RunState s;
   const int NDIM = 3, NPAR = 2, NMAX = 7, NBIF = 11, N1 = NDIM + 1;

@@ -21,8 +21,11 @@ struct SupervisedEnd {
   };
   How how = How::kReturned;
   int exit_code = 0;
-  int step = -1;       // ISTEP of the last record in the tables; -1: none
-  std::string report;  // a fault: e.g. "SIGFPE: integer division by zero in JACOB"
+  int step = -1;               // ISTEP of the last record in the tables; -1: none
+  bool tables_opened = false;  // the run had opened its result tables
+  bool while_loading = false;  // it died while the model library was being loaded
+  std::string report;          // a fault: e.g. "SIGFPE: integer division by zero in JACOB"
+  std::string held_line;       // a line the run held back and could not print, or ""
 };
 
 // Runs `run` in a child process and returns how it ended. The child's
@@ -37,6 +40,8 @@ void StopWithParent();
 // The sentence a fault or a stop is reported with, ending with where the
 // tables stand, e.g. "SIGFPE: integer division by zero in JACOB. The run ended
 // after the point ISTEP = 14; the tables hold the records written up to then."
-std::string EndReport(const SupervisedEnd& end);
+// `library` is the model library's path, named when the fault came while it
+// was being loaded.
+std::string EndReport(const SupervisedEnd& end, const std::string& library = "");
 
 }  // namespace bl

@@ -202,11 +202,12 @@ const char* PascalRuntimeError(int code) {
   }
 }
 
-// " in JACOB", " after JACOB returned", or "".
+// " in JACOB"; the system's own code once a model procedure has returned; or
+// "" (also while the library is loaded: EndReport names it).
 std::string Where(const RunWatch& w) {
+  if (w.loading_library) return "";
   if (const char* p = ModelProcedureName(w.procedure); *p) return std::string(" in ") + p;
-  if (const char* p = ModelProcedureName(w.last_procedure); *p)
-    return std::string(" after ") + p + " returned";
+  if (*ModelProcedureName(w.last_procedure)) return msg::kInOwnCode;
   return "";
 }
 
@@ -259,8 +260,12 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
 
   SupervisedEnd end;
   end.step = watch->step;
+  end.tables_opened = watch->tables_opened != 0;
+  end.while_loading = watch->loading_library != 0;
   const int stop = g_stop_signal ? static_cast<int>(g_stop_signal) : watch->stop_requested;
   const bool returned = WIFEXITED(status) && watch->finished;
+  if (!returned && watch->held_length > 0)
+    end.held_line.assign(watch->held_line, static_cast<std::size_t>(watch->held_length));
   const bool ended_by_stop =
       WIFSIGNALED(status) && (WTERMSIG(status) == SIGKILL || WTERMSIG(status) == stop);
   if (returned && !stop) {
@@ -281,9 +286,12 @@ void StopWithParent() {
   if (getppid() != parent) raise(SIGTERM);  // the parent ended before the request took hold
 }
 
-std::string EndReport(const SupervisedEnd& end) {
+std::string EndReport(const SupervisedEnd& end, const std::string& library) {
   if (end.how == SupervisedEnd::How::kStopped) return msg::RunStopped(end.step);
-  return msg::RunEndedByFault(end.report, end.step);
+  std::string fault = end.report;
+  if (end.while_loading) fault += msg::WhileLoadingLibrary(library);
+  if (!end.tables_opened) return msg::RunEndedBeforeTables(fault);
+  return msg::RunEndedByFault(fault, end.step);
 }
 
 }  // namespace bl

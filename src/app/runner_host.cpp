@@ -1,14 +1,55 @@
 #include "app/runner_host.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/diagram_pictures.h"
+#include "common/run_watch.h"
 #include "params/number_text.h"
 #include "state/run_state.h"
 
 namespace bl {
 
-void RunnerHost::Line(const std::string& kind, const std::string& text) {
-  std::fprintf(err_, "%s: %s\n", kind.c_str(), text.c_str());
+void RunnerHost::Print(const std::string& line) {
+  std::fprintf(err_, "%s\n", line.c_str());
   std::fflush(err_);
+}
+
+std::string RunnerHost::HeldText() const {
+  return held_count_ > 1 ? held_ + " (repeated " + std::to_string(held_count_) + " times)" : held_;
+}
+
+// The held line is also left in the run watch, where the supervisor finds it
+// when the run's process dies before printing it.
+void RunnerHost::ShareHeld() {
+  RunWatch& w = CurrentRunWatch();
+  w.held_length = 0;
+  if (held_count_ == 0) return;
+  const std::string text = HeldText();
+  const std::size_t n = std::min(text.size(), sizeof w.held_line);
+  std::memcpy(w.held_line, text.data(), n);
+  w.held_length = static_cast<std::sig_atomic_t>(n);
+}
+
+void RunnerHost::Flush() {
+  if (held_count_ == 0) return;
+  const std::string text = HeldText();
+  held_.clear();
+  held_count_ = 0;
+  ShareHeld();
+  Print(text);
+}
+
+void RunnerHost::Line(const std::string& kind, const std::string& text) {
+  const std::string line = kind + ": " + text;
+  if (held_count_ > 0 && line == held_) {
+    ++held_count_;
+  } else {
+    Flush();
+    held_ = line;
+    held_count_ = 1;
+  }
+  ShareHeld();
 }
 
 void RunnerHost::ShowMessage(const std::string& text) { Line("message", text); }
@@ -49,8 +90,8 @@ void RunnerHost::ExtendMultiplicityDiagram(const RunState& s) {
 
 void RunnerHost::UpdateRunReadouts(const RunState& s) {
   if (!progress_) return;
-  std::fprintf(err_, "%s\n", ProgressLine(s).c_str());
-  std::fflush(err_);
+  Flush();
+  Print(ProgressLine(s));
 }
 
 std::string ProgressLine(const RunState& s) {

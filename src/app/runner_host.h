@@ -23,6 +23,10 @@ class RunnerHost : public RunHost {
   // recorded point.
   RunnerHost(std::FILE* err, std::string extend_answer, DiagramPictures* images, bool progress)
       : err_(err), extend_answer_(std::move(extend_answer)), images_(images), progress_(progress) {}
+  ~RunnerHost() override { Flush(); }
+
+  // Prints a line held back to count its repetitions (see Line).
+  void Flush();
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
@@ -42,7 +46,13 @@ class RunnerHost : public RunHost {
   const std::vector<SpecialMark>& special_marks() const { return marks_; }
 
  private:
+  // Prints "kind: text". The same line given again right after is not
+  // printed again: the line is held back and printed once, with
+  // " (repeated N times)" when it came N > 1 times in a row.
   void Line(const std::string& kind, const std::string& text);
+  void Print(const std::string& line);
+  std::string HeldText() const;
+  void ShareHeld();
 
   std::FILE* err_;
   std::string extend_answer_;
@@ -50,6 +60,8 @@ class RunnerHost : public RunHost {
   DiagramPictures* images_;
   bool progress_;
   std::vector<SpecialMark> marks_;
+  std::string held_;  // the line held back, or ""
+  int held_count_ = 0;
 };
 
 // The progress line of one recorded point: step, QMOD, current parameter and

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/runner_host.h"
 #include "authoring/dimensions.h"
 #include "common/error.h"
+#include "common/messages.h"
 #include "core/run_command.h"
 #include "model/model_library.h"
 #include "params/graph_params.h"
@@ -264,14 +266,41 @@ void ReadDimensions(const fs::path& path, LoadedModel& ses) {
 enum class ParamNames { kFromSource, kNotShown };
 
 // The four parameter sets, with the parameter names from the model source
-// when they are shown and the source is there.
+// when they are shown and the source is there. A set whose file is missing
+// takes its defaults, and a "note:" line says so.
 void LoadParameterSets(LoadedModel& ses, ParamNames shown) {
   const bl::Dimensions& d = ses.dims;
   std::vector<std::string> names(d.NPAR + 1);
   const fs::path source = fs::path(ses.ModelDir) / "Special.dpr";
   if (shown == ParamNames::kFromSource && fs::exists(source))
     bl::Par_Nam_Save(bl::ReadLines(source.string()), d.NPAR, names);
-  bl::LoadParameterSets(ses.Params, ses.ModelDir, d.NDIM, d.NPAR, names);
+  const bl::ParameterSources from =
+      bl::LoadParameterSets(ses.Params, ses.ModelDir, d.NDIM, d.NPAR, names);
+  for (const std::string* panel : {&from.method, &from.model, &from.problem, &from.graph}) {
+    const std::size_t dflt = panel->rfind("_Dflt");
+    if (dflt == std::string::npos) continue;
+    const fs::path file = fs::path(ses.ModelDir) / (panel->substr(0, dflt) + ".ish");
+    std::fprintf(stderr, "note: %s\n", bl::msg::DefaultsUsed(file.string()).c_str());
+  }
+}
+
+// An --extend answer is added to NEND at every step-limit prompt: one that
+// would carry the NEND of the method parameters past the largest int is bad
+// usage. Returns the problem, or "".
+std::string CheckExtend(const Options& o, const LoadedModel& ses) {
+  int extend = 0;
+  bl::ParseInt(o.extend, extend);
+  bl::RunState v;
+  try {
+    bl::ConvertMethodParams(ses.Params.method, v);
+  } catch (const bl::Error&) {
+    return "";  // the run reports the parameter that does not convert
+  }
+  const long long most = static_cast<long long>(std::numeric_limits<int>::max()) - v.NEND;
+  if (extend <= most) return "";
+  return "--extend " + o.extend + " would carry NEND = " + std::to_string(v.NEND) +
+         " past the largest integer " + std::to_string(std::numeric_limits<int>::max()) +
+         ": at most " + std::to_string(most);
 }
 
 // The directory of this program, where its drawing module lies.
@@ -326,6 +355,7 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.sets = &ses.Params;
   in.write_csv = o.csv;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
+  host.Flush();
 
   bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
   if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
@@ -384,6 +414,10 @@ int RunInOwnProcess(const Options& o) {
   try {
     ReadDimensions(fs::path(ses.ModelDir) / "Dimens.ish", ses);
     LoadParameterSets(ses, ParamNames::kNotShown);
+    if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
+      std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
+      return kExitUsage;
+    }
     const bl::Dimensions& d = ses.dims;
     bl::CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF);
     return RunEngine(o, ses);
@@ -397,7 +431,11 @@ int Run(const Options& o) {
   if (o.dry_run) return DryRunOnly(o);
   const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunInOwnProcess(o); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
-  std::fprintf(stderr, "error: %s\n", bl::EndReport(end).c_str());
+  if (!end.held_line.empty()) std::fprintf(stderr, "%s\n", end.held_line.c_str());
+  std::error_code ec;
+  const fs::path dir = fs::absolute(fs::path(o.model_dir), ec).lexically_normal();
+  const std::string library = (dir / "Special.dll").lexically_normal().string();
+  std::fprintf(stderr, "error: %s\n", bl::EndReport(end, library).c_str());
   return kExitError;
 }
 
@@ -449,7 +487,8 @@ int RelayRun() {
   const auto kind = end.how == bl::SupervisedEnd::How::kStopped ? bl::relay::FrameKind::kStopped
                                                                 : bl::relay::FrameKind::kDied;
   try {
-    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end), end.step));
+    const std::string library = (fs::path(request.model_dir) / "Special.dll").string();
+    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, library), end.step));
   } catch (const bl::Error&) {
     // The window has gone.
   }

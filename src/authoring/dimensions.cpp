@@ -47,8 +47,8 @@ DimensionTexts TextsOf(const Dimensions& d) {
 Dimensions ReadDimensionsFile(const std::filesystem::path& path) {
   TextReader in(path.string());
   std::array<int, 4> v{};
-  for (int& value : v) {
-    value = in.ReadInteger();
+  for (int i = 0; i < 4; ++i) {
+    v[i] = in.ReadInteger(kDimensionRanges[i].name);
     in.SkipLine();
   }
   const Dimensions d = FromValues(v);

@@ -33,6 +33,23 @@ inline std::string InitialTableNotAGrid(const std::string& path, int node, const
          std::to_string(node - 1) + " at x = " + x_before +
          "; the nodes of an initial table must increase strictly";
 }
+// A path that names something other than a file (a FIFO, a device, a
+// directory): reading it could block for ever, writing it could reach
+// something that is not a result file.
+inline std::string NotARegularFile(const std::string& path) {
+  return "Not a regular file: " + path;
+}
+// "Invalid numeric input: PATH (line 5, IIND: 'x1')": where a token of a
+// parameter file did not convert.
+inline std::string InvalidNumericInputAt(const std::string& path, int line, const std::string& name,
+                                         const std::string& token) {
+  return AboutFile(kInvalidNumericInput, path) + " (line " + std::to_string(line) +
+         (name.empty() ? "" : ", " + name) + ": '" + token + "')";
+}
+// A parameter file that is missing, so its set takes its defaults.
+inline std::string DefaultsUsed(const std::string& path) {
+  return path + " does not exist: its parameters take their default values";
+}
 inline std::string CannotOpenFile(const std::string& path, const std::string& reason) {
   return "Cannot open file \"" + path + "\". " + reason;
 }
@@ -41,6 +58,25 @@ inline std::string CannotOpenFile(const std::string& path, const std::string& re
 inline constexpr const char* kFpDivByZero = "Floating point division by zero";
 inline constexpr const char* kFpInvalid = "Invalid floating point operation";
 inline constexpr const char* kFpOverflow = "Floating point overflow";
+// An error's text followed by where it came from, in parentheses:
+// "Floating point division by zero (YS[1] = 0.00000E+00 in Prob_Param.ish)".
+inline std::string With(const std::string& text, const std::string& where) {
+  return where.empty() ? text : text + " (" + where + ")";
+}
+// "NAME = VALUE in FILE": the parameter that caused a fault.
+inline std::string ParameterAt(const std::string& name, const std::string& value,
+                               const std::string& file) {
+  return name + " = " + value + " in " + file;
+}
+// "in JACOB at x = 2.50000E-01, ISTEP = 3": a fault inside a model procedure.
+// place is "" or "x = ...", "node 5", ...; istep < 0 leaves the step out.
+inline std::string InModelProcedure(const std::string& procedure, const std::string& place,
+                                    int istep) {
+  std::string where = "in " + procedure;
+  if (!place.empty()) where += " at " + place;
+  if (istep >= 0) where += (place.empty() ? " at ISTEP = " : ", ISTEP = ") + std::to_string(istep);
+  return where;
+}
 
 // Model loading.
 inline constexpr const char* kChooseModel = "Choose model from list (bookmark 'Equations')";
@@ -51,6 +87,11 @@ inline std::string DllNotLoaded(const std::string& path, const std::string& reas
   return std::string(kDllNotLoaded) + ": " + path + (reason.empty() ? "" : " (" + reason + ")");
 }
 inline constexpr const char* kRenamNotFound = "Не найдена Renam";
+// A library without RENAM is most likely not a model at all.
+inline std::string RenamNotFound(const std::string& path) {
+  return std::string(kRenamNotFound) + " (" + path +
+         " does not export RENAM: not a model compiled from the template?)";
+}
 inline constexpr const char* kBondNotFound = "Не найдена Bond";
 inline constexpr const char* kListbNotFound = "Не найдена ListB";
 inline constexpr const char* kJacobNotFound = "Не найдена Jacob";
@@ -175,5 +216,15 @@ inline std::string RunStopped(int last_step) {
 inline std::string RunEndedByFault(const std::string& fault, int last_step) {
   return fault + ". The run ended " + RunEndedWhere(last_step) + kTablesKeepTheirRecords;
 }
+// A fault before the run opened its tables: the tables of an earlier run stay.
+inline std::string RunEndedBeforeTables(const std::string& fault) {
+  return fault + ". The run ended before it opened its result tables; they are as they were.";
+}
+// What the supervisor adds to a fault's signal: where the run was.
+inline std::string WhileLoadingLibrary(const std::string& path) {
+  return " while loading the model library " + path + " (a damaged or truncated file?)";
+}
+inline constexpr const char* kInOwnCode =
+    " in Branchline's own code, not in a model procedure (please report it)";
 
 }  // namespace bl::msg

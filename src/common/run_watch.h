@@ -30,10 +30,16 @@ struct RunWatch {
   volatile std::sig_atomic_t procedure = kNoProcedure;       // being called now
   volatile std::sig_atomic_t last_procedure = kNoProcedure;  // the last one called
   volatile std::sig_atomic_t step = -1;  // ISTEP of the last record in the tables; -1: none
-  volatile std::sig_atomic_t stop_requested = 0;  // the signal that asked for a stop, or 0
-  volatile std::sig_atomic_t finished = 0;        // 1 once the run returned to its caller
-  volatile std::sig_atomic_t fault_signal = 0;    // a fault signal caught in the run, or 0
-  volatile std::sig_atomic_t fault_code = 0;      // its si_code
+  volatile std::sig_atomic_t stop_requested = 0;   // the signal that asked for a stop, or 0
+  volatile std::sig_atomic_t finished = 0;         // 1 once the run returned to its caller
+  volatile std::sig_atomic_t fault_signal = 0;     // a fault signal caught in the run, or 0
+  volatile std::sig_atomic_t fault_code = 0;       // its si_code
+  volatile std::sig_atomic_t loading_library = 0;  // 1 while the model library is being loaded
+  volatile std::sig_atomic_t tables_opened = 0;    // 1 once the run has opened its result tables
+  // A line of output the run holds back (to count its repetitions), so that
+  // the supervisor can print it when the run dies before it could.
+  volatile std::sig_atomic_t held_length = 0;
+  char held_line[1024] = {};
 };
 
 // The watch of this process: a private record unless a supervisor has put

@@ -1,9 +1,13 @@
 #include "core/continuation_driver.h"
 
+#include <cmath>
+
+#include "common/error.h"
 #include "common/fp_check.h"
 #include "common/messages.h"
 #include "common/run_watch.h"
 #include "core/mesh_adaptation.h"
+#include "core/model_checks.h"
 #include "core/newton_pass.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
@@ -11,6 +15,8 @@
 #include "core/step_control.h"
 #include "core/table_records.h"
 #include "model/model_library.h"
+#include "params/number_text.h"
+#include "params/run_values.h"
 #include "results/result_tables.h"
 #include "state/run_state.h"
 
@@ -35,13 +41,33 @@ void AdaptMeshForRestart(RunState& s, const ModelLibrary& lib, RunHost& host) {
 void CallAdfun(RunState& s, const ModelLibrary& lib) {
   ClearFpFlags();
   lib.ADFUN(s.N5, s.QMOD, s.V.data(), s.WD.ref());
-  CheckFpFlags();
+  CheckModelFpFlags(s, "ADFUN");
+  CheckAdfunResult(s);
 }
 
 void CallBifc(RunState& s, const ModelLibrary& lib) {
   ClearFpFlags();
   lib.BIFC(s.ISTEP, s.N5, s.QMOD, s.V.data(), s.NKC.v, s.BFX.ref(), s.BF1.ref(), s.BF2.ref());
-  CheckFpFlags();
+  CheckModelFpFlags(s, "BIFC");
+  CheckBifcResult(s);
+}
+
+// A standard step of 0 (HV[j] or HMOD, taken when its parameter became
+// current) makes the step control divide by zero, and one so large that EMAX
+// steps overflow makes it overflow; its error names the step.
+template <class F>
+auto NamingAZeroStep(const RunState& s, F step_control) {
+  try {
+    return step_control();
+  } catch (const Error& e) {
+    const std::string text = e.what();
+    const bool fp =
+        text == msg::kFpDivByZero || text == msg::kFpInvalid || text == msg::kFpOverflow;
+    const bool step_at_fault = s.H5 == 0 || !std::isfinite(s.EMAX * s.H5);
+    if (!fp || !step_at_fault) throw;
+    const std::string name = s.JIND == 0 ? "HMOD" : "HV[" + std::to_string(s.JIND) + "]";
+    throw Error(msg::With(text, msg::ParameterAt(name, ExpText(s.H5), kProblemParamFile)));
+  }
 }
 
 bool AnyValueOutsideRestrictions(const RunState& s) {
@@ -94,7 +120,8 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
 
   s.KPASS = 1;
   FinishTangentAndChooseParameter(s);
-  const bool restart = StepBookkeeping(s) == Bookkeeping::kRestart;
+  const bool restart =
+      NamingAZeroStep(s, [&] { return StepBookkeeping(s); }) == Bookkeeping::kRestart;
   tables.FinishBranchRow(s, restart);
   if (restart) {
     s.KADAP = s.NSTEP;
@@ -111,7 +138,7 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
   host.UpdateRunReadouts(s);
   if (s.ISTEP > s.NEND && CheckStepLimit(s, host) == StepLimit::kEnd) return Next::kEnd;
 
-  Predict(s);
+  NamingAZeroStep(s, [&] { Predict(s); });
   return Next::kPass;
 }
 

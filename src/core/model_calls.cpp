@@ -1,6 +1,7 @@
 #include "core/model_calls.h"
 
 #include "common/fp_check.h"
+#include "core/model_checks.h"
 #include "core/numerical_derivatives.h"
 #include "state/run_views.h"
 
@@ -13,8 +14,11 @@ namespace bl {
 // elimination between two calls never writes the point they are given.
 void EvaluateRhs(RunState& s, const ModelLibrary& lib, Host& host) {
   if (s.JAC == 0) {
-    lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
-    CheckFpFlags();
+    auto call = [&] {
+      lib.JACOB(s.NDIM, s.DD, s.QMOD, RhsPoint(s), s.O.ref(), s.R.ref(), s.U.ref());
+    };
+    call();
+    CheckModelFpFlags(s, "JACOB", ModelPlace::kAtDD, call);
   } else {
     JACOBN(s, lib, host);
   }
@@ -32,7 +36,7 @@ void EvaluateBoundary(RunState& s, const ModelLibrary& lib, Host& host) {
   CheckFpFlags();
   if (s.BON == 0) {
     lib.BOND(s.NDIM, 2 * s.NDIM, s.N5, s.V.data(), s.G.ref());
-    CheckFpFlags();
+    CheckModelFpFlags(s, "BOND");
   } else {
     BONDN(s, lib, host);
   }

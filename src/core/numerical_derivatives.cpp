@@ -4,6 +4,7 @@
 
 #include "common/fp_check.h"
 #include "common/messages.h"
+#include "core/model_checks.h"
 #include "state/run_views.h"
 
 namespace bl {
@@ -55,15 +56,17 @@ void BONDN(RunState& s, const ModelLibrary& lib, Host& host) {
     base[n] = s.QMOD;
     for (int k = 1; k <= n; ++k) s.Z[k] = base[k];
     double GG = 0;
-    lib.LISTB(i, s.Z.data(), &GG);
-    CheckFpFlags();
+    auto first = [&] { lib.LISTB(i, s.Z.data(), &GG); };
+    first();
+    CheckModelFpFlags(s, "LISTB", ModelPlace::kNone, first);
     s.G[i][n + 1] = GG;
     // A flag the model raises ends the run with its error at once, instead of
     // an infinity or NaN halving h down to HMIN.
     auto F = [&]() {
       double value = 0;
-      lib.LISTB(i, s.Z.data(), &value);
-      CheckFpFlags();
+      auto call = [&] { lib.LISTB(i, s.Z.data(), &value); };
+      call();
+      CheckModelFpFlags(s, "LISTB", ModelPlace::kNone, call);
       return value;
     };
     for (int k = 1; k <= n; ++k) {
@@ -84,13 +87,15 @@ void JACOBN(RunState& s, const ModelLibrary& lib, Host& host) {
     base[N1] = s.QMOD;
     s.Z[N1] = s.QMOD;
     double FF = 0;
-    lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &FF);
-    CheckFpFlags();
+    auto first = [&] { lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &FF); };
+    first();
+    CheckModelFpFlags(s, "LISTJ", ModelPlace::kAtDD, first);
     s.O[i] = FF;
     auto F = [&]() {
       double value = 0;
-      lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &value);
-      CheckFpFlags();
+      auto call = [&] { lib.LISTJ(i, s.DD, s.QMOD, s.Z.data(), &value); };
+      call();
+      CheckModelFpFlags(s, "LISTJ", ModelPlace::kAtDD, call);
       return value;
     };
     for (int k = 1; k <= N1; ++k) {

@@ -6,10 +6,13 @@
 #include "common/error.h"
 #include "common/fp_check.h"
 #include "common/messages.h"
+#include "common/run_watch.h"
 #include "core/continuation_driver.h"
+#include "core/model_checks.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
 #include "model/model_library.h"
+#include "params/number_text.h"
 #include "params/run_values.h"
 #include "results/initial_table.h"
 #include "results/result_tables.h"
@@ -49,7 +52,8 @@ void TakeModelParams(RunState& s, const ModelLibrary& lib, const StringGrid& g) 
   for (int r = 1; r <= s.NPAR; ++r) s.SPar[r] = spar[r];
   ClearFpFlags();
   lib.RENAM(s.SPar.data());
-  CheckFpFlags();
+  CheckModelFpFlags(s, "RENAM");
+  CheckRenamResult(s);
 }
 
 void TakeProblemValues(RunState& s, const StringGrid& g) {
@@ -68,10 +72,13 @@ void TakeGraphValues(RunState& s, const GraphFields& f) {
   CopyGraphValues(converted, s);
 }
 
+// A grid that overflows comes from its ends; the error names them.
 void LayStartGrid(RunState& s) {
   ClearFpFlags();
   for (int i = 1; i <= s.N5; ++i) s.D[i] = (s.XMax - s.XMin) * (i - 1) / s.NDEL + s.XMin;
-  CheckFpFlags();
+  if (const char* text = TakeFpError())
+    throw Error(msg::With(
+        text, "XMin = " + ExpText(s.XMin) + ", XMax = " + ExpText(s.XMax) + " in Grap_Param.ish"));
 }
 
 void BuildInitialApproximation(RunState& s, const ModelLibrary& lib, const std::string& table) {
@@ -88,7 +95,8 @@ void BuildInitialApproximation(RunState& s, const ModelLibrary& lib, const std::
     case 3:
       ClearFpFlags();
       lib.INAPP(s.N5, s.NDIM, s.INAP, s.D.ref(), s.V.ref());
-      CheckFpFlags();
+      CheckModelFpFlags(s, "INAPP");
+      CheckInappResult(s);
       break;
     default:
       break;  // V keeps its contents
@@ -113,16 +121,19 @@ bool StartValuesOutside(RunState& s, RunHost& host) {
 
 }  // namespace
 
-bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in) {
+bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in,
+              bool* refused) {
   TakeMethodValues(s, in.sets->method);
   if (NendExceedsNbif(s)) {
     host.ShowMessage(msg::kNendNbifExit);
+    if (refused) *refused = true;
     return false;
   }
   ResetCounters(s);
   TakeModelParams(s, lib, in.sets->model);
   TakeProblemValues(s, in.sets->problem);
   TakeGraphValues(s, in.sets->graph);
+  CheckValuesBeforeRun(s, s.NDIM);
   LayStartGrid(s);
   BuildInitialApproximation(s, lib, in.initial_table_path);
   ClearFpFlags();
@@ -141,10 +152,12 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
   ResultTables tables;
   try {
     tables.Open(in.model_name, in.model_dir);
+    CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM);
-    if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
+    bool refused = false;
+    if (SetupRun(s, lib, host, in, &refused)) RunContinuation(s, lib, host, tables);
     tables.Close();
-    return RunEnd::kPlanned;
+    return refused ? RunEnd::kRefused : RunEnd::kPlanned;
   } catch (const RunStopped&) {
     try {
       tables.Close();

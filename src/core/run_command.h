@@ -29,6 +29,7 @@ enum class RunEnd {
   kPlanned,     // one of the planned ends, reported through the host
   kError,       // an Error ended the run; shown with host.ShowError
   kStopped,     // the host asked for a stop; nothing was shown
+  kRefused,     // the setup refused the run ("NEND > NBIF,   Exit"): no point computed
 };
 
 // The run, in this order: ClearMultiplicityDiagram; LoadModelLibrary (on
@@ -48,7 +49,9 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
 // check of the start values against their restrictions (one "0_IREG = 1" box
 // per value outside, then the notice "i1=0, ireg=1, end"; QMOD outside
 // [QMin, QMax] gives the notice without a box). Returns true when the
-// continuation may start; false after a planned end it has reported.
-bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in);
+// continuation may start; false after a planned end it has reported, with
+// *refused (when given) set for the refusal "NEND > NBIF,   Exit".
+bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInputs& in,
+              bool* refused = nullptr);
 
 }  // namespace bl

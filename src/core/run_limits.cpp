@@ -17,19 +17,20 @@ bool BifcIndexFits(const RunState& s) { return s.ISTEP + 1 <= s.NBIF; }
 
 namespace {
 
-// Asks for dNEND until the answer is one NEND can take: 0 (the run ends) up to
-// the largest value that keeps NEND an int. Other numbers are refused with the
-// allowed range and asked again.
+// Asks for dNEND until the answer is one NEND can take: any value that keeps
+// NEND + dNEND an int (a negative one is added like any other; 0 ends the
+// run). Other numbers are refused with the allowed range and asked again.
 int AskStepLimitIncrease(const RunState& s, Host& host) {
-  const int most = std::numeric_limits<int>::max() - s.NEND;
+  const long long least = static_cast<long long>(std::numeric_limits<int>::min()) - s.NEND;
+  const long long most = static_cast<long long>(std::numeric_limits<int>::max()) - s.NEND;
   for (;;) {
     const std::optional<std::string> answer =
         host.InputBox(msg::StepLimitCaption(s.NBIF, s.NEND), msg::kStepLimitPrompt, "0");
     const std::string text = answer.value_or("0");
     const int dnend = StrToInt(text);
-    if (dnend >= 0 && dnend <= most) return dnend;
-    host.ShowMessage(
-        msg::OutsideAllowedRange("dNEND", std::to_string(dnend), "0.." + std::to_string(most)));
+    if (dnend >= least && dnend <= most) return dnend;
+    host.ShowMessage(msg::OutsideAllowedRange("dNEND", std::to_string(dnend),
+                                              std::to_string(least) + ".." + std::to_string(most)));
   }
 }
 

@@ -39,7 +39,20 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
   // that this run calls.
   Release();
   const std::string path = (std::filesystem::path(model_dir) / "Special.dll").string();
+  // A FIFO or a device in the library's place would block the loader.
+  std::error_code ec;
+  const std::filesystem::file_status kind = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
+    st.detail = msg::NotARegularFile(path);
+    st.message = msg::DllNotLoaded(path, "not a regular file");
+    return st;
+  }
+  // A damaged library can end the process while it is mapped; whoever
+  // watches the run can then name the library instead of a model procedure.
+  RunWatch& watch = CurrentRunWatch();
+  watch.loading_library = 1;
   handle_ = dynlib::Load(path, &st.detail);
+  watch.loading_library = 0;
   if (!handle_) {
     // The loader's reason usually starts with the path; it is said once.
     std::string reason = st.detail;
@@ -72,7 +85,8 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
   };
   for (const Entry& e : kEntries) {
     if (!e.resolve(handle_, *this)) {
-      st.message = e.missing;
+      // A library without the first procedure is most likely not a model.
+      st.message = e.name == std::string("RENAM") ? msg::RenamNotFound(path) : e.missing;
       st.detail = std::string("symbol ") + e.name + " not exported by " + path;
       return st;
     }

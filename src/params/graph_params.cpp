@@ -30,14 +30,14 @@ void WriteDefaults(GraphFields& f, int ndim) {
 }
 
 void ReadReal(TextReader& in, GraphFields& f, int line) {
-  f.line[line] = ExpText(in.ReadReal());
+  f.line[line] = ExpText(in.ReadReal(GraphFieldAt(line)->name));
   in.SkipLine();
 }
 
 // A number field and its Min and Max fields. A switchable group whose number
 // reads as 0 discards its two range lines unread.
 void ReadGroup(TextReader& in, GraphFields& f, const GraphGroup& g) {
-  const int number = in.ReadInteger();
+  const int number = in.ReadInteger(GraphFieldAt(g.line)->name);
   in.SkipLine();
   f.line[g.line] = Int6(number);
   if (g.switchable && number == 0) {

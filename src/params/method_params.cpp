@@ -30,7 +30,7 @@ void ReadMethodParams(StringGrid& g, const std::string& source) {
   for (int row = 1; row < kMethodGridRows; ++row) {
     const MethodGridRow& r = MethodRowAt(row);
     if (r.IsParameter())
-      g.Cell(1, row) = r.IsInteger() ? Int11(in.ReadInteger()) : ExpText(in.ReadReal());
+      g.Cell(1, row) = r.IsInteger() ? Int11(in.ReadInteger(r.name)) : ExpText(in.ReadReal(r.name));
     if (r.reader_skips_line) in.SkipLine();
   }
 }

@@ -23,7 +23,11 @@ void ReadModelParams(StringGrid& g, int npar, const std::string& source) {
     return;
   }
   TextReader in(source);
-  for (int r = 1; r <= npar; ++r) g.Cell(1, r) = ExpText(in.ReadReal());
+  for (int r = 1; r <= npar; ++r) {
+    const std::string name =
+        g.Cell(0, r).empty() ? "SPar[" + std::to_string(r) + "]" : g.Cell(0, r);
+    g.Cell(1, r) = ExpText(in.ReadReal(name));
+  }
 }
 
 std::string LoadModelParams(StringGrid& g, int npar, const std::string& model_dir) {

@@ -38,7 +38,8 @@ std::string LoadParamFile(const std::string& model_dir, const std::string& stem,
                           const std::function<void(const std::string&)>& read) {
   const std::filesystem::path path = std::filesystem::path(model_dir) / (stem + ".ish");
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
+  if (std::filesystem::exists(path, ec)) {
+    // A FIFO or a device in its place is refused by the reading.
     read(path.string());
     return stem + ".ish";
   }

@@ -32,11 +32,12 @@ void ReadProblemParams(StringGrid& g, int ndim, const std::string& source) {
   TextReader in(source);
   for (int col = 1; col <= 5; ++col) {
     for (int j = 1; j <= ndim; ++j) {
-      g.Cell(col, j + 1) = ExpText(in.ReadReal());
+      g.Cell(col, j + 1) = ExpText(
+          in.ReadReal(std::string(kProblemColumns[col].name) + "[" + std::to_string(j) + "]"));
       in.SkipLine();
     }
     if (kProblemColumns[col].HasQmodRow()) {
-      g.Cell(col, ndim + 2) = ExpText(in.ReadReal());
+      g.Cell(col, ndim + 2) = ExpText(in.ReadReal(kProblemColumns[col].qmod_name));
       in.SkipLine();
     }
     if (col < 5) in.SkipLine();  // the empty line after each block but the last

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "common/error.h"
+#include "common/fp_check.h"
 #include "common/messages.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
@@ -145,6 +146,77 @@ void ConvertGraphParams(const GraphFields& f, RunState& out) {
 void ValidateGraphValues(const RunState& v, int ndim) {
   for (const GraphGroup& g : kGraphGroups)
     CheckRange(GraphFieldAt(g.line)->name, ValuesOf(g, v).number, g.lowest, ndim, "NDIM");
+}
+
+namespace {
+
+constexpr const char* kProblemFile = kProblemParamFile;
+constexpr const char* kGraphFile = "Grap_Param.ish";
+
+[[noreturn]] void ThrowCausedBy(const char* text, const std::string& what) {
+  throw Error(msg::With(text, what));
+}
+
+// The scales of the current parameter's choice (step control) divide at
+// every accepted point: YS[j] whenever the choice is free among the node
+// values (IPAR neither NDIM+1 nor 1..NDIM), QMODS when QMOD takes part in it
+// (IPAR <= 0). The steps HV[j] and HMOD divide only once their parameter is
+// current; the step control names them then.
+void CheckScales(const RunState& v, int ndim) {
+  const bool free_choice = v.IPAR != ndim + 1 && !(v.IPAR >= 1 && v.IPAR <= ndim);
+  auto zero = [](const std::string& name, double x) {
+    if (x == 0) ThrowCausedBy(msg::kFpDivByZero, msg::ParameterAt(name, ExpText(x), kProblemFile));
+  };
+  for (int j = 1; j <= ndim && free_choice; ++j) zero("YS[" + std::to_string(j) + "]", v.YS[j]);
+  if (v.IPAR <= 0) zero("QMODS", v.QMODS);
+}
+
+// The scale of a diagram range as ComputeDiagramScales computes it, with its
+// floating-point fault put down to the two fields.
+void CheckRange(double pixels, double min, double max, const std::string& min_name,
+                const std::string& max_name) {
+  ClearFpFlags();
+  volatile double scale = pixels / (max - min);
+  (void)scale;
+  const char* text = TakeFpError();
+  if (!text) return;
+  const std::string what =
+      min == max ? min_name + " = " + max_name + " = " + ExpText(min)
+                 : min_name + " = " + ExpText(min) + ", " + max_name + " = " + ExpText(max);
+  ThrowCausedBy(text, what + " in " + kGraphFile);
+}
+
+void CheckDiagramRanges(const RunState& v) {
+  const double width = v.PlotWidth;
+  const double height = -static_cast<double>(v.PlotHeight);
+  CheckRange(width, v.XMin, v.XMax, "XMin", "XMax");
+  for (const GraphGroup& g : kGraphGroups) {
+    if (g.diagram != GraphDiagram::kComponents) continue;
+    const ConstGraphGroupValues c = ValuesOf(g, v);
+    if (g.switchable && c.number == 0) continue;
+    CheckRange(height, c.min, c.max, GraphFieldAt(g.line + 1)->name,
+               GraphFieldAt(g.line + 2)->name);
+  }
+  CheckRange(width, v.QMin, v.QMax, "QMin", "QMax");
+  for (const GraphGroup& g : kGraphGroups) {
+    if (g.diagram != GraphDiagram::kMultiplicity) continue;
+    const ConstGraphGroupValues c = ValuesOf(g, v);
+    if (g.switchable && c.number == 0) continue;
+    CheckRange(height, c.min, c.max, GraphFieldAt(g.line + 1)->name,
+               GraphFieldAt(g.line + 2)->name);
+  }
+}
+
+}  // namespace
+
+void CheckValuesBeforeRun(const RunState& v, int ndim) {
+  CheckScales(v, ndim);
+  CheckDiagramRanges(v);
+  const bool uniform_grid = v.INAP != 1 && v.INAP != 3;
+  if (uniform_grid && v.XMin > v.XMax)
+    ThrowCausedBy(msg::kFpInvalid, "XMin = " + ExpText(v.XMin) + " > XMax = " + ExpText(v.XMax) +
+                                       " in " + kGraphFile +
+                                       ": the start grid would run backwards");
 }
 
 void CopyGraphValues(const RunState& from, RunState& to) {

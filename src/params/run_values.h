@@ -46,6 +46,20 @@ void ConvertGraphParams(const GraphFields& f, RunState& out);
 // Refuses component numbers outside their ranges, naming the field: curve 1
 // 1..NDIM; curves 2..5, BF1 and BF2 0..NDIM.
 void ValidateGraphValues(const RunState& v, int ndim);
+// Refuses, before the run computes anything, the problem and graph values
+// that can only end the run in a floating-point error, with that error's
+// text followed by the parameter, its value and its file, e.g. "Floating
+// point division by zero (YS[1] = 0.00000E+00 in Prob_Param.ish)":
+// - a zero scale YS[j] or QMODS that the choice of the current parameter
+//   (IPAR) divides by at every point;
+// - a diagram range in use whose width is 0 ("division by zero") or whose
+//   width or scale overflows ("overflow"), in the order the scales are computed;
+// - XMin > XMax when the run lays the uniform start grid (INAP not 1 or 3):
+//   "Invalid floating point operation".
+void CheckValuesBeforeRun(const RunState& v, int ndim);
+// The file a parameter that caused a fault is named with.
+inline constexpr const char* kProblemParamFile = "Prob_Param.ish";
+
 // Copies the graph run values: XMin..QSolv and every curve's and BF's number,
 // Min and Max; NKC[0] and NKC[3] become 0.
 void CopyGraphValues(const RunState& from, RunState& to);

@@ -1,5 +1,6 @@
 #include "params/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "common/error.h"
+#include "common/file_safety.h"
 #include "common/messages.h"
 #include "params/number_text.h"
 
@@ -41,6 +43,7 @@ std::string FileErrorText(int err, bool for_write, const std::string& path) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
+  CheckRegularFileToRead(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw Error(FileErrorText(errno, false, path));
   std::string data;
@@ -70,19 +73,25 @@ std::string TextReader::NextToken() {
   return text_.substr(start, pos_ - start);
 }
 
-int TextReader::ReadInteger() {
+void TextReader::ThrowInvalid(const std::string& token, const std::string& name) const {
+  const std::size_t start = pos_ - token.size();
+  const int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + start, '\n'));
+  throw Error(msg::InvalidNumericInputAt(path_, line, name, token));
+}
+
+int TextReader::ReadInteger(const std::string& name) {
   const std::string tok = NextToken();
   if (tok.empty()) return 0;
   int v = 0;
-  if (!ParseInt(tok, v)) throw Error(msg::AboutFile(msg::kInvalidNumericInput, path_));
+  if (!ParseInt(tok, v)) ThrowInvalid(tok, name);
   return v;
 }
 
-double TextReader::ReadReal() {
+double TextReader::ReadReal(const std::string& name) {
   const std::string tok = NextToken();
   if (tok.empty()) return 0;
   double v = 0;
-  if (!ParseReal(tok, v)) throw Error(msg::AboutFile(msg::kInvalidNumericInput, path_));
+  if (!ParseReal(tok, v)) ThrowInvalid(tok, name);
   return v;
 }
 
@@ -114,7 +123,7 @@ std::vector<std::string> ReadLines(const std::string& path, TextEncoding* found)
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines, TextEncoding enc) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = CreateReplacing(path);
   if (!f) throw Error(FileErrorText(errno, true, path));
   bool ok = true;
   for (const std::string& line : lines) {

@@ -19,7 +19,9 @@ std::string FileErrorText(int err, bool for_write);
 // The same text followed by the file it is about: "File not found: PATH".
 std::string FileErrorText(int err, bool for_write, const std::string& path);
 
-// Reads a whole file. Throws Error with the file error text when it cannot be opened.
+// Reads a whole file. Throws Error("Not a regular file: PATH") for a FIFO, a
+// device or a directory, and Error with the file error text when it cannot be
+// opened.
 std::string ReadFileBytes(const std::string& path);
 
 // Sequential reader over one text file with Pascal Read semantics.
@@ -33,9 +35,10 @@ class TextReader {
   // Skips every character with code <= 32 across line ends; at the end of
   // the file gives 0 without an error. Otherwise converts the characters up to
   // the next one with code <= 32; a token that does not convert throws
-  // Error("Invalid numeric input: PATH") (no path for a reader over text).
-  int ReadInteger();
-  double ReadReal();
+  // Error("Invalid numeric input: PATH (line N, NAME: 'TOKEN')") (no path
+  // for a reader over text; no NAME when name is empty).
+  int ReadInteger(const std::string& name = "");
+  double ReadReal(const std::string& name = "");
   // Discards characters up to and including the next line end (LF or CR LF)
   // or to the end of the file.
   void SkipLine();
@@ -44,6 +47,7 @@ class TextReader {
  private:
   TextReader() = default;
   std::string NextToken();  // empty at end of file
+  [[noreturn]] void ThrowInvalid(const std::string& token, const std::string& name) const;
   std::string path_;
   std::string text_;
   std::size_t pos_ = 0;
@@ -55,8 +59,9 @@ std::vector<std::string> SplitLines(const std::string& text);
 // Windows-1251) and reporting which encoding it had. Throws Error with the
 // file error text when it cannot be opened.
 std::vector<std::string> ReadLines(const std::string& path, TextEncoding* found = nullptr);
-// Writes lines, each ended by CR LF, replacing the file. Throws Error with the
-// file error text when it cannot be created or written.
+// Writes lines, each ended by CR LF, as a new file renamed over path (a link
+// there is replaced, not followed). Throws Error("Not a regular file: PATH")
+// or Error with the file error text when it cannot be created or written.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines,
                 TextEncoding enc = TextEncoding::kUtf8);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/error.h"
+#include "common/file_safety.h"
 #include "params/text_file.h"
 #include "results/table_files.h"
 #include "state/run_state.h"
@@ -54,7 +55,7 @@ void CsvTables::Open(const std::string& model_dir, int NDIM) {
     for (int f = 0; f < kFileCount; ++f) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kCsvFileNames[f];
       paths_[f] = path.string();
-      files_[f] = std::fopen(paths_[f].c_str(), "wb");
+      files_[f] = CreateReplacing(paths_[f]);
       if (!files_[f]) throw Error(FileErrorText(errno, true, paths_[f]));
       Write(static_cast<File>(f), heads[f]);
     }

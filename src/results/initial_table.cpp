@@ -12,8 +12,10 @@ void ReadInitialTable(RunState& s, const std::string& path) {
   TextReader in(path);
   in.SkipLine();
   for (int i = 1; i <= s.N5; ++i) {
-    s.D[i] = in.ReadReal();
-    for (int j = 1; j <= s.NDIM; ++j) s.V[i][j] = in.ReadReal();
+    const std::string node = "[" + std::to_string(i) + "]";
+    s.D[i] = in.ReadReal("D" + node);
+    for (int j = 1; j <= s.NDIM; ++j)
+      s.V[i][j] = in.ReadReal("V" + node + "[" + std::to_string(j) + "]");
   }
   // A grid whose nodes do not increase has intervals of zero or negative
   // length: the run would write records on it before the Newton pass fails.

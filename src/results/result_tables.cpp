@@ -1,11 +1,13 @@
 #include "results/result_tables.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "common/error.h"
+#include "common/file_safety.h"
 #include "common/messages.h"
 #include "params/number_text.h"
 #include "params/text_file.h"
@@ -98,7 +100,7 @@ void ResultTables::Open(const std::string& model_name, const std::string& model_
     for (int t = 0; t < kTableCount; ++t) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kResultTableNames[t];
       paths_[t] = path.string();
-      files_[t] = std::fopen(paths_[t].c_str(), "wb");
+      files_[t] = CreateReplacing(paths_[t]);
       if (!files_[t]) throw Error(FileErrorText(errno, true, paths_[t]));
       // Every record goes out with one write of its own (WriteFlushed), so
       // a table needs no buffer of its own.
@@ -164,9 +166,10 @@ void ResultTables::WriteSolutionRecord(const RunState& s) {
     for (int j = 1; j <= s.NDIM; ++j) line += "  " + FormatS(s.V[i][j]);
     r << line;
   };
-  // A stride below 1 would never advance; it prints every node.
-  const int stride = s.ITABL < 1 ? 1 : s.ITABL;
-  for (int i = 1; i <= s.N5; i += stride) row(i);
+  // A stride below 1 would never advance; it prints every node. The node
+  // index runs in 64 bits: a stride near the largest int must not wrap.
+  const std::int64_t stride = s.ITABL < 1 ? 1 : s.ITABL;
+  for (std::int64_t i = 1; i <= s.N5; i += stride) row(static_cast<int>(i));
   if (s.N5 % stride == 0) row(s.N5);
   r << ""
     << "  NDEL  = " + std::to_string(s.NDEL);

@@ -80,8 +80,8 @@ TEST(LoadDimensions, RefusesBadValuesNamingThem) {
     WriteFile(path, c.text);
     RecordingHost host;
     const std::string error = test::ErrorText([&] { LoadDimensions(path, host); });
-    if (c.error == "Invalid numeric input")
-      EXPECT_EQ(error, c.error + ": " + path.string());
+    if (c.error == "Invalid numeric input")  // with the line and the dimension
+      EXPECT_EQ(error, c.error + ": " + path.string() + " (line 2, NPAR: 'five')");
     else
       EXPECT_EQ(error, c.error + " in " + path.string());
   }

@@ -164,7 +164,9 @@ TEST(PlannedEnds, EachEndReportsAndLeavesItsTables) {
     for (const auto& [row, text] : c.method) r.Method(row, text);
     for (const auto& [col, text] : c.problem) r.Problem(col, 1, text);
     for (const auto& [line, text] : c.graph) r.Graph(line, text);
-    ASSERT_EQ(r.Run(), RunEnd::kPlanned);
+    // The refusal at the start computes nothing: it is not a planned end.
+    const bool refused = c.reports.front() == "message: NEND > NBIF,   Exit";
+    ASSERT_EQ(r.Run(), refused ? RunEnd::kRefused : RunEnd::kPlanned);
     std::vector<std::string> reports;
     for (const std::string& e : r.host.rec.log) {
       if (e.rfind("message: ", 0) == 0 || e.rfind("notice: ", 0) == 0) reports.push_back(e);
@@ -227,18 +229,23 @@ TEST(StepLimit, AnswersNendCannotTakeAreRefusedAndAskedAgain) {
   ModelRun r("drv_fold", 1, 1, 20, 100);
   SetUpFold(r);
   r.Method(kRowNEND, "3");
-  // Negative, then one past the largest int NEND can reach, then 0: the run ends.
-  const int most = std::numeric_limits<int>::max() - 3;
-  r.host.rec.input_answers = {std::string("-1"), std::to_string(most + 1LL), std::string("0")};
+  // One past the largest int NEND can reach is refused and asked again; -1
+  // is added like any other answer, so the prompt comes again after the next
+  // point (ISTEP = 5 > NEND = 2), where 0 ends the run.
+  const long long most = std::numeric_limits<int>::max() - 3LL;
+  const long long least = std::numeric_limits<int>::min() - 3LL;
+  r.host.rec.input_answers = {std::to_string(most + 1), std::string("-1"), std::string("0")};
   ASSERT_EQ(r.Run(), RunEnd::kPlanned);
   const std::string prompt = "input:    NBIF = 100,   NEND = 3|   Input dNEND: |0";
-  EXPECT_EQ(r.host.Entries("input: "), (std::vector<std::string>{prompt, prompt, prompt}));
-  const std::string range = " is outside its allowed range 0.." + std::to_string(most);
+  EXPECT_EQ(r.host.Entries("input: "),
+            (std::vector<std::string>{prompt, prompt,
+                                      "input:    NBIF = 100,   NEND = 2|   Input dNEND: |0"}));
   EXPECT_EQ(r.host.Entries("message: "),
-            (std::vector<std::string>{"message: dNEND = -1" + range,
-                                      "message: dNEND = " + std::to_string(most + 1LL) + range}));
-  EXPECT_EQ(r.state().NEND, 3);
-  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 4);
+            (std::vector<std::string>{"message: dNEND = " + std::to_string(most + 1) +
+                                      " is outside its allowed range " + std::to_string(least) +
+                                      ".." + std::to_string(most)}));
+  EXPECT_EQ(r.state().NEND, 2);
+  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 5);
 }
 
 TEST(StepLimit, AnAnswerThatIsNotAnIntegerEndsTheRunWithAnError) {
@@ -353,12 +360,14 @@ TEST(InitialApproximation, GridAndValuesByInap) {
 TEST(RunErrors, FloatingPointErrorClosesTheTablesWithTheRecordsSoFar) {
   ModelRun r("drv_fold", 1, 1, 20, 100);
   SetUpFold(r);
-  r.Problem(kColYS, 2, "0");  // QMODS = 0: the free choice divides by it
+  r.Problem(kColHV, 1, "0");  // HV[1] = 0: the step control divides by it once y is current
   EXPECT_EQ(r.Run(), RunEnd::kError);
-  EXPECT_EQ(r.host.Entries("error: "),
-            (std::vector<std::string>{"error: Floating point division by zero"}));
-  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 1);
-  EXPECT_EQ(r.MulRows(), 0);
+  EXPECT_EQ(
+      r.host.Entries("error: "),
+      (std::vector<std::string>{
+          "error: Invalid floating point operation (HV[1] = 0.00000E+00 in Prob_Param.ish)"}));
+  EXPECT_GT(r.Records("fTABL_Sol.rsl", "  ISTEP = "), 1);
+  EXPECT_EQ(r.Records("fTABL_Sol.rsl", "  ISTEP = "), r.MulRows() + 1);
 }
 
 // The model overflows once QMOD passes -0.8: with its own derivatives and
@@ -371,8 +380,14 @@ TEST(RunErrors, AnOverflowInTheModelIsReportedAsItselfOnce) {
     SetUpFold(r);
     r.Method(kRowJAC, jac);
     EXPECT_EQ(r.Run(), RunEnd::kError);
-    EXPECT_EQ(r.host.Entries("error: "),
-              (std::vector<std::string>{"error: Floating point overflow"}));
+    // The model's fault names the procedure, where it was called and the point.
+    const std::string proc = jac == std::string("0") ? "JACOB" : "LISTJ";
+    ASSERT_EQ(r.host.Entries("error: ").size(), 1u);
+    const std::string error = r.host.Entries("error: ")[0];
+    EXPECT_EQ(error.rfind("error: Floating point overflow (in " + proc + " at x = ", 0), 0u)
+        << error;
+    EXPECT_NE(error.find(", ISTEP = " + std::to_string(r.state().ISTEP) + ")"), std::string::npos)
+        << error;
     EXPECT_TRUE(r.host.Entries("message: ").empty());
     EXPECT_TRUE(r.host.Entries("notice: ").empty());
     // The points before the overflow are recorded, none after it.

@@ -3,6 +3,7 @@
 #include "model/model_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 
@@ -147,11 +148,19 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
                 " LISTJ name 'listj', BIFC name 'bifc', INAPP name 'inapp', ADFUN name 'adfun';")));
   EXPECT_FALSE(LoadModelLibrary(lib, "lower", (dir.path() / "lower").string(), host));
 
+  // A FIFO in the library's place is refused without being opened (an open
+  // would wait for a writer for ever).
+  std::filesystem::create_directories(dir.path() / "fifo");
+  const std::string fifo = (dir.path() / "fifo" / "Special.dll").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(LoadModelLibrary(lib, "fifo", (dir.path() / "fifo").string(), host));
+  EXPECT_FALSE(lib.loaded());
+
   // A library that does not load is named, with the loader's reason after it
   // (without the path a second time).
   const std::string absent = (dir.path() / "absent" / "Special.dll").string();
   const std::string junk = (dir.path() / "junk" / "Special.dll").string();
-  ASSERT_EQ(host.log.size(), 5u);
+  ASSERT_EQ(host.log.size(), 6u);
   EXPECT_EQ(host.log[0], std::string("message: ") + msg::kChooseModel);
   EXPECT_EQ(
       host.log[1].rfind(std::string("message: ") + msg::kDllNotLoaded + ": " + absent + " (", 0),
@@ -164,7 +173,12 @@ TEST(ModelLoading, FailuresGiveTheirMessages) {
       << host.log[2];
   EXPECT_EQ(host.log[2].back(), ')') << host.log[2];
   EXPECT_EQ(host.log[3], std::string("message: ") + msg::kInappNotFound);
-  EXPECT_EQ(host.log[4], std::string("message: ") + msg::kRenamNotFound);
+  // Without RENAM the library is most likely not a model at all.
+  const std::string lower = (dir.path() / "lower" / "Special.dll").string();
+  EXPECT_EQ(host.log[4], std::string("message: ") + msg::kRenamNotFound + " (" + lower +
+                             " does not export RENAM: not a model compiled from the template?)");
+  EXPECT_EQ(host.log[5],
+            std::string("message: ") + msg::kDllNotLoaded + ": " + fifo + " (not a regular file)");
 }
 
 TEST(ModelLoading, RepeatedRunsAndARecompiledLibrary) {

@@ -136,6 +136,7 @@ TEST(GraphFields, ReadingUnusualFiles) {
     std::vector<std::pair<int, std::string>> edits;   // (line, text) changed in base
     std::vector<std::pair<int, const char*>> fields;  // (line, text) after the read
     const char* error;
+    std::string where = "";  // after the error and the file: line, field, token
   } cases[] = {
       {"plain file",
        {},
@@ -152,16 +153,19 @@ TEST(GraphFields, ReadingUnusualFiles) {
       {"curve 1 at 0 still reads its range",
        {{7, "0"}, {8, "x"}},
        {{7, "     0"}, {8, "old"}},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 8, eMin_L1: 'x')"},
       {"real in a number field stops after eight fields",
        {{10, "2.5"}},
        {{5, "5.00000E+00"}, {9, "9.00000E+00"}, {10, "old"}, {11, "old"}, {29, "old"}},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 10, NuCo_L2: '2.5')"},
       // A number field saved empty: the integer read meets the next line's real.
       {"empty number field",
        {{13, ""}, {14, "1.5"}},
        {{12, "1.20000E+01"}, {13, "old"}},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 14, NuCo_L3: '1.5')"},
   };
   test::TempDir dir;
   const fs::path file = dir.path() / "g.ish";
@@ -171,7 +175,7 @@ TEST(GraphFields, ReadingUnusualFiles) {
     test::WriteFile(file, FileText(lines));
     GraphFields f = Marked();
     EXPECT_EQ(ErrorText([&] { ReadGraphParams(f, file.string()); }),
-              c.error ? c.error + (": " + file.string()) : "(no error)")
+              c.error ? c.error + (": " + file.string()) + c.where : "(no error)")
         << c.what;
     for (const auto& [line, text] : c.fields)
       EXPECT_EQ(f.line[line], text) << c.what << ": " << line;

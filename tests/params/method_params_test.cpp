@@ -154,6 +154,7 @@ TEST(MethodGrid, ReadingUnusualFiles) {
     std::string file;
     std::vector<std::pair<int, const char*>> cells;  // (row, text) after the read
     const char* error;                               // nullptr: no error
+    std::string where = "";                          // line, parameter and token of a bad number
   } cases[] = {
       {"rest of a line ignored", "10\r\n0.025 word\r\n", {{2, "2.50000E-02"}}, nullptr},
       {"short file reads as 0",
@@ -169,7 +170,8 @@ TEST(MethodGrid, ReadingUnusualFiles) {
       {"real in an integer row stops at once",
        "10.5\r\n1\r\n",
        {{1, "old"}, {2, "old"}},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 1, NDEL: '10.5')"},
       // One value per line without the empty lines: two lines after JIND and
       // three after IPAR are discarded whatever they hold.
       {"hand-written file misread",
@@ -194,7 +196,8 @@ TEST(MethodGrid, ReadingUnusualFiles) {
         {6, "          0"},
         {9, "old"},
         {13, "old"}},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 13, IPAR: '1.00000E-05')"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -202,7 +205,7 @@ TEST(MethodGrid, ReadingUnusualFiles) {
     test::WriteFile(file, c.file);
     StringGrid g = MarkedGrid();
     const std::string err = ErrorText([&] { ReadMethodParams(g, file.string()); });
-    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) : "(no error)") << c.what;
+    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) + c.where : "(no error)") << c.what;
     for (auto [row, text] : c.cells) EXPECT_EQ(g.Cell(1, row), text) << c.what << ", row " << row;
   }
 }

@@ -64,6 +64,7 @@ TEST(ModelGrid, ReadingUnusualFiles) {
     const char* file;
     std::vector<std::string> values;  // rows 1..3 afterwards
     const char* error;
+    std::string where = "";  // line, parameter and token of a bad number
   } cases[] = {
       {"all on one line", "1 2 3", {"1.00000E+00", "2.00000E+00", "3.00000E+00"}, nullptr},
       {"blank lines and tabs between",
@@ -83,7 +84,8 @@ TEST(ModelGrid, ReadingUnusualFiles) {
       {"bad token stops the read",
        "1\r\nx\r\n3\r\n",
        {"1.00000E+00", "old", "old"},
-       "Invalid numeric input"},
+       "Invalid numeric input",
+       " (line 2, SPar[2]: 'x')"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -93,7 +95,7 @@ TEST(ModelGrid, ReadingUnusualFiles) {
     SetupModelGrid(g, 3, {});
     for (int r = 1; r <= 3; ++r) g.Cell(1, r) = "old";
     const std::string err = ErrorText([&] { ReadModelParams(g, 3, file.string()); });
-    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) : "(no error)") << c.what;
+    EXPECT_EQ(err, c.error ? c.error + (": " + file.string()) + c.where : "(no error)") << c.what;
     EXPECT_EQ(Values(g), c.values) << c.what;
   }
 }

@@ -116,7 +116,7 @@ TEST(ProblemGrid, ABadTokenStopsTheReadAtItsCell) {
   for (int c = 1; c <= 5; ++c)
     for (int r = 2; r <= 3; ++r) g.Cell(c, r) = "old";
   EXPECT_EQ(ErrorText([&] { ReadProblemParams(g, 1, file.string()); }),
-            "Invalid numeric input: " + file.string());
+            "Invalid numeric input: " + file.string() + " (line 5, QMODS: 'x')");
   EXPECT_EQ(g.Cell(1, 2), "1.00000E+00");
   EXPECT_EQ(g.Cell(1, 3), "2.00000E+00");
   EXPECT_EQ(g.Cell(2, 2), "3.00000E+00");

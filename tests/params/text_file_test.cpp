@@ -41,7 +41,7 @@ TEST(TextReader, BadTokensAreInvalidNumericInput) {
       r.ReadInteger();
       ADD_FAILURE() << text;
     } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), msg::kInvalidNumericInput);
+      EXPECT_EQ(e.what(), std::string(msg::kInvalidNumericInput) + " (line 1: '" + text + "')");
     }
   }
   auto r = TextReader::FromText("1.0.0");
@@ -87,10 +87,14 @@ TEST(TextFiles, ErrorTexts) {
   test::WriteFile(dir.path() / "bad.ish", "1 x");
   TextReader bad((dir.path() / "bad.ish").string());
   EXPECT_EQ(bad.ReadInteger(), 1);
-  EXPECT_EQ(test::ErrorText([&] { bad.ReadInteger(); }),
-            std::string(msg::kInvalidNumericInput) + ": " + (dir.path() / "bad.ish").string());
-  TextReader text = TextReader::FromText("y");
-  EXPECT_EQ(test::ErrorText([&] { text.ReadReal(); }), msg::kInvalidNumericInput);
+  EXPECT_EQ(test::ErrorText([&] { bad.ReadInteger("IIND"); }),
+            std::string(msg::kInvalidNumericInput) + ": " + (dir.path() / "bad.ish").string() +
+                " (line 1, IIND: 'x')");
+  // The line of the token, counted across the line ends skipped before it.
+  TextReader text = TextReader::FromText("1\r\n\r\n  y 2");
+  EXPECT_EQ(text.ReadReal(), 1);
+  EXPECT_EQ(test::ErrorText([&] { text.ReadReal(); }),
+            std::string(msg::kInvalidNumericInput) + " (line 3: 'y')");
   EXPECT_EQ(FileErrorText(EACCES, false), msg::kFileAccessDenied);
   EXPECT_EQ(FileErrorText(ENOSPC, true), msg::kDiskFull);
   EXPECT_EQ(FileErrorText(EMFILE, false), msg::kTooManyOpenFiles);

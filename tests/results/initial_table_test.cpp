@@ -57,11 +57,12 @@ TEST_F(InitialTableTest, Failures) {
   struct Case {
     const char* content;  // nullptr: no file
     const char* text;
+    std::string where = "";  // the line and the value of a token that does not convert
   };
   const Case cases[] = {
       {nullptr, "File not found"},
-      {"head\n0 1,5 2\n", "Invalid numeric input"},
-      {"head\n0 1 2 x\n", "Invalid numeric input"},
+      {"head\n0 1,5 2\n", "Invalid numeric input", " (line 2, V[1][1]: '1,5')"},
+      {"head\n0 1 2 x\n", "Invalid numeric input", " (line 2, D[2]: 'x')"},
       // Nodes that do not increase strictly: the first one out of order.
       {"head\n0 1 2\n0.5", "node 3 at x = 0.00000E+00 does not lie beyond node 2"},
       {"head\n0 1 2\n0.5 1 2\n0.5 1 2\n", "node 3 at x = 5.00000E-01"},
@@ -75,7 +76,7 @@ TEST_F(InitialTableTest, Failures) {
     } catch (const Error& e) {
       const std::string what = e.what();
       if (what.find("node") == std::string::npos) {
-        EXPECT_EQ(what, std::string(c.text) + ": " + path);  // the text, then the file
+        EXPECT_EQ(what, std::string(c.text) + ": " + path + c.where);  // the text, then the file
       } else {
         EXPECT_EQ(what.rfind(path + ": ", 0), 0u) << what;  // names the file
         EXPECT_NE(what.find(c.text), std::string::npos) << what;

@@ -1,6 +1,7 @@
 #include "results/result_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "results/table_files.h"
 #include "state/run_state.h"
 #include "support/test_support.h"
 
@@ -261,18 +263,38 @@ TEST_F(ResultTablesTest, FailuresThrowTheFileErrorText) {
   // Writing after the tables were closed.
   EXPECT_THROW(tables.WriteMultiplicityRow(s), Error);
 
-  // A full disk: the solution table is a link to a device that is always full.
+  // A full disk: a write to a device that is always full.
   if (std::filesystem::exists("/dev/full")) {
-    std::filesystem::create_symlink("/dev/full", File(0));
-    try {
-      tables.Open("m", dir.str());
-      FAIL() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "Disk full: " + File(0).string());
-    }
-    EXPECT_FALSE(tables.is_open());
-    tables.Close();
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(test::ErrorText([&] { WriteFlushed(full, "x", File(0).string()); }),
+              "Disk full: " + File(0).string());
+    std::fclose(full);
   }
+
+  // A FIFO in a table's place is refused before anything is opened on it.
+  ASSERT_EQ(mkfifo(File(2).c_str(), 0600), 0);
+  EXPECT_EQ(test::ErrorText([&] { tables.Open("m", dir.str()); }),
+            "Not a regular file: " + File(2).string());
+  EXPECT_FALSE(tables.is_open());
+}
+
+// A table that is a symbolic or a hard link to a file elsewhere is replaced
+// by a file of its own; the file elsewhere keeps its bytes.
+TEST_F(ResultTablesTest, LinksInPlaceOfTablesAreReplacedNotFollowed) {
+  TempDir outside;
+  const std::filesystem::path target = outside.path() / "precious.txt";
+  test::WriteFile(target, "keep me\n");
+  std::filesystem::create_symlink(target, File(0));
+  std::filesystem::create_hard_link(target, File(3));
+  tables.Open("m", dir.str());
+  tables.WriteSolutionRecord(s);
+  tables.Close();
+  EXPECT_EQ(ReadFile(target), "keep me\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(File(0)));
+  EXPECT_EQ(std::filesystem::hard_link_count(File(3)), 1u);
+  EXPECT_FALSE(Body(File(0)).empty());
+  EXPECT_EQ(std::filesystem::hard_link_count(target), 1u);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ class RunnerTest : public ::testing::Test {
     WriteFile(dir_ / "Dimens.ish", "1\r\n1\r\n20\r\n" + std::to_string(nbif) + "\r\n");
   }
   void WriteFiles() {
+    WriteFile(dir_ / "Modl_Param.ish", "1.00000E+00\r\n");
     WriteMethodParams(method_, (dir_ / "Meth_Param.ish").string());
     WriteProblemParams(problem_, 1, (dir_ / "Prob_Param.ish").string());
     WriteGraphParams(graph_, (dir_ / "Grap_Param.ish").string());
@@ -182,17 +183,29 @@ TEST_F(RunnerTest, ExtendAnswersEveryStepLimitPrompt) {
   EXPECT_TRUE(stop.ErrLinesStartingWith("message: ").empty());
   EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 4);
 
-  // A refused answer is not given again: the box asked a second time is cancelled.
+  // A negative answer is added like any other: NEND stays below ISTEP, so
+  // the prompt comes after every point until the ninth would pass NBIF = 8.
   const Result negative = RunRunner("--extend -2 fold", tmp_.path());
   EXPECT_EQ(negative.status, 0) << negative.err;
-  EXPECT_EQ(
-      negative.ErrLinesStartingWith("input: "),
-      (std::vector<std::string>{"input:    NBIF = 8,   NEND = 3 |   Input dNEND: -2",
-                                "input:    NBIF = 8,   NEND = 3 |   Input dNEND: (cancelled)"}));
-  EXPECT_EQ(
-      negative.ErrLinesStartingWith("message: "),
-      (std::vector<std::string>{"message: dNEND = -2 is outside its allowed range 0..2147483644"}));
-  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 4);
+  EXPECT_EQ(negative.ErrLinesStartingWith("input: "),
+            (std::vector<std::string>{"input:    NBIF = 8,   NEND = 3 |   Input dNEND: -2",
+                                      "input:    NBIF = 8,   NEND = 1 |   Input dNEND: -2",
+                                      "input:    NBIF = 8,   NEND = -1 |   Input dNEND: -2",
+                                      "input:    NBIF = 8,   NEND = -3 |   Input dNEND: -2",
+                                      "input:    NBIF = 8,   NEND = -5 |   Input dNEND: -2"}));
+  EXPECT_EQ(negative.ErrLinesStartingWith("message: "),
+            (std::vector<std::string>{"message: NEND > NBIF"}));
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 9);
+
+  // An answer that would carry NEND past the largest int, or that is not an
+  // integer, is bad usage before the run starts.
+  for (const char* extend : {"2147483645", "1.5", "2147483648"}) {
+    SCOPED_TRACE(extend);
+    fs::remove(dir_ / "fTABL_Sol.rsl");
+    const Result r = RunRunner(std::string("--extend ") + extend + " fold", tmp_.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "fTABL_Sol.rsl"));
+  }
 }
 
 TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
@@ -213,13 +226,14 @@ TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
 }
 
 TEST_F(RunnerTest, ErrorsExitWithOne) {
-  problem_.Cell(kColYS, 3) = "0";  // QMODS = 0
+  problem_.Cell(kColYS, 3) = "0";  // QMODS = 0: refused before the run computes
   WriteFiles();
   const Result fp = RunRunner("fold", tmp_.path());
   EXPECT_EQ(fp.status, 1);
   EXPECT_EQ(fp.ErrLinesStartingWith("error: "),
-            (std::vector<std::string>{"error: Floating point division by zero"}));
-  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 1);
+            (std::vector<std::string>{
+                "error: Floating point division by zero (QMODS = 0.00000E+00 in Prob_Param.ish)"}));
+  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 0);
 
   fs::remove(dir_ / "Special.dll");
   const Result no_lib = RunRunner("fold", tmp_.path());

@@ -126,6 +126,7 @@ void Subdivide(RunState& s) {
       const double count = std::trunc(h / s.DMAX);
       if (s.NDEL + count > s.NMAX) return;
       const int m = static_cast<int>(count);
+      PrepareRunRows(s, s.NDEL + m);
       for (int j = 1; j <= NDIM; ++j) {
         A[j] = h * SlopeRow(s, L)[j] - (V[L + 1][j] - V[L][j]);
         B[j] = (V[L + 1][j] - V[L][j]) - h * SlopeRow(s, L + 1)[j];

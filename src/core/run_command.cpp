@@ -130,6 +130,7 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
     return false;
   }
   ResetCounters(s);
+  PrepareRunRows(s, s.NDEL);
   TakeModelParams(s, lib, in.sets->model);
   TakeProblemValues(s, in.sets->problem);
   TakeGraphValues(s, in.sets->graph);

@@ -15,17 +15,6 @@ Header* HeaderOf(const void* elements) {
 }
 }  // namespace
 
-double* PlaceBlock(void* memory, std::size_t n) {
-  auto* h = static_cast<Header*>(memory);
-  h->refcount = 1;
-  h->high = static_cast<std::intptr_t>(n) - 1;
-  return reinterpret_cast<double*>(h + 1);
-}
-
-void SetLength(void* elements, std::size_t n) {
-  HeaderOf(elements)->high = static_cast<std::intptr_t>(n) - 1;
-}
-
 void* AllocBlock(std::size_t n, std::size_t elem_size) {
   if (n == 0) return nullptr;
   void* block = std::calloc(1, sizeof(Header) + n * elem_size);
@@ -69,46 +58,58 @@ FpcMatrix& FpcMatrix::operator=(FpcMatrix&& o) noexcept {
   if (this != &o) {
     Release();
     rows_ = o.rows_;
+    storage_ = o.storage_;
+    cols_ = o.cols_;
+    prepared_ = o.prepared_;
     o.rows_ = nullptr;
+    o.storage_ = nullptr;
+    o.cols_ = o.prepared_ = 0;
   }
   return *this;
 }
 
-// The rows live in the block of the row pointers, after them: one
-// allocation (and one release) per matrix, whatever its number of rows.
 void FpcMatrix::Release() {
   fpc::FreeBlock(rows_);
+  std::free(storage_);
   rows_ = nullptr;
+  storage_ = nullptr;
+  cols_ = 0;
+  prepared_ = 0;
 }
 
-void FpcMatrix::Resize(std::size_t nrows, std::size_t ncols) {
-  if (nrows == rows() && ncols == cols()) return;
-  if (nrows == 0) {
-    Release();
+std::size_t FpcMatrix::RowBytes() const { return sizeof(fpc::Header) + cols_ * sizeof(double); }
+
+void FpcMatrix::Prepare(std::size_t n) {
+  n = std::min(n, rows());
+  if (cols_ == 0) return;  // rows of length 0 are nil arrays
+  const std::size_t bytes = RowBytes();
+  for (std::size_t i = prepared_; i < n; ++i) {
+    auto* h = reinterpret_cast<fpc::Header*>(storage_ + i * bytes);
+    h->refcount = 1;
+    h->high = static_cast<std::intptr_t>(cols_) - 1;
+    rows_[i] = reinterpret_cast<double*>(h + 1);
+  }
+  if (n > prepared_) prepared_ = n;
+}
+
+void FpcMatrix::Resize(std::size_t nrows, std::size_t ncols, std::size_t prepared) {
+  if (nrows == rows() && ncols == cols_) {
+    Prepare(prepared);
     return;
   }
-  // Each row is a block of its own in memory form: two header words, then
-  // its elements. A matrix without columns has rows of length 0 (nullptr).
-  const std::size_t row_words = ncols == 0 ? 0 : sizeof(fpc::Header) / sizeof(double) + ncols;
-  const std::size_t pointer_words = nrows;  // a double* is as wide as a double
-  auto** fresh =
-      static_cast<double**>(fpc::AllocBlock(pointer_words + nrows * row_words, sizeof(double)));
-  fpc::SetLength(fresh, nrows);
-  auto* next_row = reinterpret_cast<double*>(fresh + pointer_words);
-  const std::size_t old_rows = rows();
-  for (std::size_t i = 0; i < nrows; ++i, next_row += row_words) {
-    double* row = nullptr;
-    if (ncols > 0) {
-      row = fpc::PlaceBlock(next_row, ncols);
-      if (i < old_rows) {
-        const std::size_t keep = std::min(ncols, fpc::Length(rows_[i]));
-        if (keep) std::memcpy(row, rows_[i], keep * sizeof(double));
-      }
-    }
-    fresh[i] = row;
+  FpcMatrix fresh;
+  fresh.rows_ = static_cast<double**>(fpc::AllocBlock(nrows, sizeof(double*)));
+  fresh.cols_ = ncols;
+  if (nrows && ncols) {
+    fresh.storage_ = static_cast<char*>(std::calloc(nrows, fresh.RowBytes()));
+    if (!fresh.storage_) throw std::bad_alloc();
   }
-  Release();
-  rows_ = fresh;
+  const std::size_t keep_rows = std::min(nrows, prepared_);
+  fresh.Prepare(std::max(prepared, keep_rows));
+  const std::size_t keep_cols = std::min(ncols, cols_);
+  for (std::size_t i = 0; i < keep_rows && keep_cols; ++i)
+    std::memcpy(fresh.rows_[i], rows_[i], keep_cols * sizeof(double));
+  *this = std::move(fresh);
 }
 
 }  // namespace bl

@@ -6,9 +6,13 @@
 // model's value argument adds and drops a reference but never frees.
 //
 // FpcVector is a TD (array of Double); FpcMatrix is a TV (array of array of
-// Double), an FpcVector-like block of row pointers, each row a block of its own
-// in memory form; the rows are laid out after the row pointers in the same
-// allocation, so a matrix is allocated and freed at once.
+// Double), an FpcVector-like block of row pointers, each row a block of its own.
+//
+// Memory in proportion to use: blocks are zeroed by the system as it hands
+// out their pages, so an array costs only the pages that are written. The
+// rows of a matrix lie in one such region; a row's header and its pointer are
+// written when the row is prepared (Prepare), so rows never prepared cost
+// nothing. A row that is not prepared is a nil row to a model.
 // Both are used 1-based by convention: element 0 exists and is never used.
 // In debug builds (NDEBUG not defined) every index is checked against the
 // array's length with assert; release builds compile the checks out.
@@ -21,7 +25,7 @@
 namespace bl {
 
 namespace fpc {
-// The two header words in front of a block's elements.
+// The header before a block's elements.
 struct Header {
   std::intptr_t refcount;
   std::intptr_t high;
@@ -31,12 +35,6 @@ struct Header {
 void* AllocBlock(std::size_t n, std::size_t elem_size);
 // Frees a block given its element pointer; nullptr is ignored.
 void FreeBlock(void* elements);
-// Lays a block of n doubles (n >= 1) into zeroed memory of sizeof(Header) +
-// n * sizeof(double) bytes, with refcount 1; returns its element pointer.
-// The memory stays owned by whoever allocated it.
-double* PlaceBlock(void* memory, std::size_t n);
-// Sets the length of an allocated block to n (n >= 1) elements, which must fit in it.
-void SetLength(void* elements, std::size_t n);
 // Length as a model sees it (high + 1); 0 for nullptr.
 std::size_t Length(const void* elements);
 // Reference count field, for tests of the binary form.
@@ -84,22 +82,33 @@ class FpcMatrix {
   ~FpcMatrix() { Release(); }
   FpcMatrix(const FpcMatrix&) = delete;
   FpcMatrix& operator=(const FpcMatrix&) = delete;
-  FpcMatrix(FpcMatrix&& o) noexcept : rows_(o.rows_) { o.rows_ = nullptr; }
+  FpcMatrix(FpcMatrix&& o) noexcept
+      : rows_(o.rows_), storage_(o.storage_), cols_(o.cols_), prepared_(o.prepared_) {
+    o.rows_ = nullptr;
+    o.storage_ = nullptr;
+    o.cols_ = o.prepared_ = 0;
+  }
   FpcMatrix& operator=(FpcMatrix&& o) noexcept;
 
-  // Gives the matrix rows x cols elements; existing elements inside the new
-  // shape keep their values, new ones are 0.
-  void Resize(std::size_t rows, std::size_t cols);
+  // Gives the matrix rows x cols elements, every row prepared; existing
+  // elements inside the new shape keep their values, new ones are 0.
+  void Resize(std::size_t rows, std::size_t cols) { Resize(rows, cols, rows); }
+  // The same with only the first `prepared` rows prepared (the rows of the
+  // old shape up to there keep their values).
+  void Resize(std::size_t rows, std::size_t cols, std::size_t prepared);
+  // Prepares rows 0..n-1 (n is held at rows()); prepared rows stay prepared.
+  void Prepare(std::size_t n);
   std::size_t rows() const { return fpc::Length(rows_); }
-  std::size_t cols() const { return rows_ ? fpc::Length(rows_[0]) : 0; }
+  std::size_t cols() const { return cols_; }
+  std::size_t prepared() const { return prepared_; }
 
-  // Row i; the row's own elements are reached through the plain pointer.
+  // Row i (prepared); the row's own elements are reached through the plain pointer.
   double* operator[](std::size_t i) {
-    assert(i < rows());
+    assert(i < prepared_);
     return rows_[i];
   }
   const double* operator[](std::size_t i) const {
-    assert(i < rows());
+    assert(i < prepared_);
     return rows_[i];
   }
 
@@ -108,7 +117,11 @@ class FpcMatrix {
 
  private:
   void Release();
+  std::size_t RowBytes() const;
   double** rows_ = nullptr;
+  char* storage_ = nullptr;  // the rows' blocks, one after another
+  std::size_t cols_ = 0;
+  std::size_t prepared_ = 0;
 };
 
 // TArr3I: array [0..3] of Integer, passed to a model as a pointer to its four ints.

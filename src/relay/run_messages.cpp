@@ -137,6 +137,7 @@ void ApplyComponent(const Frame& f, RunState& s) {
   ReadCounters(in, s);
   ReadView(in, s);
   CheckNodes(s);
+  PrepareRunRows(s, s.N5 - 1);
   const std::size_t n = static_cast<std::size_t>(s.N5);
   if (in.Doubles(s.D.data() + 1, n) != n) throw Error("A frame of the run lacks its grid");
   std::vector<double> column(n);

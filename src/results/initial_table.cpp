@@ -1,5 +1,7 @@
 #include "results/initial_table.h"
 
+#include <filesystem>
+
 #include "common/error.h"
 #include "common/messages.h"
 #include "params/number_text.h"
@@ -8,7 +10,12 @@
 
 namespace bl {
 
-void ReadInitialTable(RunState& s, const std::string& path) {
+void ReadInitialTable(RunState& s, const std::string& name) {
+  // A relative name is read from the current directory: the messages say
+  // which directory that was.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(name, ec);
+  const std::string path = ec ? name : full.string();
   TextReader in(path);
   in.SkipLine();
   for (int i = 1; i <= s.N5; ++i) {

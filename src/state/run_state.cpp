@@ -1,5 +1,6 @@
 #include "state/run_state.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,8 +56,16 @@ void AllocateRunArrays(RunState& s, int NDIM, int NPAR, int NMAX, int NBIF) {
       NDIM, NPAR, NMAX, NBIF,
       [&](FpcVector RunState::*v, std::int64_t n) { (s.*v).Resize(Len(n)); },
       [&](FpcMatrix RunState::*m, std::int64_t rows, std::int64_t cols) {
-        (s.*m).Resize(Len(rows), Len(cols));
+        (s.*m).Resize(Len(rows), Len(cols), 0);
       });
+  PrepareRunRows(s, std::min(NMAX, kPreparedIntervals));
+}
+
+void PrepareRunRows(RunState& s, int NDEL) {
+  const int ndel = std::min(NDEL, s.NMAX);
+  VisitRunArrays(
+      s.NDIM, s.NPAR, ndel, s.NBIF, [](FpcVector RunState::*, std::int64_t) {},
+      [&](FpcMatrix RunState::*m, std::int64_t rows, std::int64_t) { (s.*m).Prepare(Len(rows)); });
 }
 
 double RunArraysBytes(int NDIM, int NPAR, int NMAX, int NBIF) {

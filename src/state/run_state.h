@@ -136,8 +136,17 @@ struct RunState {
 
 // Sets N1 and gives every array its size from the dimensions (new elements
 // are 0; elements that existed keep their values). No other effect.
-// Sizes are computed in 64 bits.
+// Sizes are computed in 64 bits. Memory is taken as the arrays are used:
+// the matrices' rows are prepared for grids of up to kPreparedIntervals
+// intervals; a run on a finer grid prepares more with PrepareRunRows.
 void AllocateRunArrays(RunState& s, int NDIM, int NPAR, int NMAX, int NBIF);
+
+// Grids of up to this many intervals find their rows prepared.
+inline constexpr int kPreparedIntervals = 10000;
+// Prepares every matrix row that a grid of NDEL intervals (at most NMAX)
+// uses: the sizes of AllocateRunArrays with NDEL in place of NMAX. The run
+// calls it when it sets NDEL and before the mesh adaptation adds nodes.
+void PrepareRunRows(RunState& s, int NDEL);
 
 // The bytes the arrays of AllocateRunArrays take for these dimensions.
 double RunArraysBytes(int NDIM, int NPAR, int NMAX, int NBIF);

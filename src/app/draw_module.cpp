@@ -6,12 +6,27 @@
 #include <QString>
 
 #include "app/diagram_pictures.h"
+#include "common/error.h"
+#include "common/file_safety.h"
 #include "results/axes_plot.h"
 #include "results/draw/axes_drawing.h"
 #include "results/draw/diagram_images.h"
 
 namespace bl {
 namespace {
+
+// Writes the picture beside path and renames it over path, so a link there
+// is replaced, never followed.
+bool SaveReplacing(const QImage& image, const std::string& path) {
+  try {
+    CheckReplaceable(path);
+  } catch (const Error&) {
+    return false;
+  }
+  if (!ClearBeside(path)) return false;
+  if (!image.save(QString::fromStdString(BesideName(path)), "PNG")) return false;
+  return RenameOver(path);
+}
 
 class ModulePictures : public DiagramPictures {
  public:
@@ -20,10 +35,10 @@ class ModulePictures : public DiagramPictures {
   void DrawComponent(const RunState& s) override { images_.DrawComponent(s); }
   void ExtendMultiplicity(const RunState& s) override { images_.ExtendMultiplicity(s); }
   bool SaveComponentPng(const char* path) override {
-    return images_.component().save(QString::fromUtf8(path), "PNG");
+    return SaveReplacing(images_.component(), path);
   }
   bool SaveMultiplicityPng(const char* path) override {
-    return images_.multiplicity().save(QString::fromUtf8(path), "PNG");
+    return SaveReplacing(images_.multiplicity(), path);
   }
   bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix) override {
     const std::string p = prefix;

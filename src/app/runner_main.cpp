@@ -59,7 +59,8 @@ constexpr const char* kUsage =
     "\n"
     "options:\n"
     "  --extend N     answer N to the step-limit prompt \"Input dNEND\" (default 0:\n"
-    "                 the run ends when it reaches NEND)\n"
+    "                 the run ends when it reaches NEND; a negative N is added like\n"
+    "                 any answer; N must keep NEND within 2147483647)\n"
     "  --png PREFIX   write the diagrams at the end as PREFIX-components.png and\n"
     "                 PREFIX-multiplicity.png\n"
     "  --svg PREFIX   also write both diagrams with real axes (ticks, titles,\n"
@@ -85,8 +86,12 @@ constexpr const char* kUsage =
     "before. Ctrl+C or SIGTERM stops the run after its current Newton pass (or\n"
     "after a second's grace) with the tables closed.\n"
     "\n"
+    "The same line given several times in a row is printed once, with\n"
+    "\"(repeated N times)\"; a missing parameter file is noted (\"note: \").\n"
+    "\n"
     "exit status: 0 for a planned end of the run (or a dry run), 1 for an error,\n"
-    "a model fault or a stop, 2 for bad usage.\n";
+    "a model fault, a stop or a run refused at its start (NEND > NBIF), 2 for bad\n"
+    "usage.\n";
 
 struct Options {
   const char* argv0 = "";

@@ -176,4 +176,12 @@ inline std::string RunEndedByFault(const std::string& fault, int last_step) {
   return fault + ". The run ended " + RunEndedWhere(last_step) + kTablesKeepTheirRecords;
 }
 
+// Parameters set by name from a script (branchline-run --set NAME=VALUE).
+inline std::string SetNeedsNameAndValue(const std::string& arg) {
+  return "--set " + arg + ": NAME=VALUE is needed";
+}
+inline std::string UnknownParameterName(const std::string& name, const std::string& names) {
+  return "--set: there is no parameter " + name + "; the names are " + names;
+}
+
 }  // namespace bl::msg

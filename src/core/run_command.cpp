@@ -120,6 +120,7 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
     return false;
   }
   ResetCounters(s);
+  s.accuracy = in.accuracy;
   TakeModelParams(s, lib, in.sets->model);
   TakeProblemValues(s, in.sets->problem);
   TakeGraphValues(s, in.sets->graph);
@@ -141,7 +142,7 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
   ResultTables tables;
   try {
     tables.Open(in.model_name, in.model_dir);
-    if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM);
+    if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
     if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
     tables.Close();
     return RunEnd::kPlanned;

@@ -18,6 +18,10 @@ struct SpecialMark {
   int number = 0;      // ISOLV or IBIF
   double q = 0;        // its QMOD: QSolv or the interpolated QMODPP
   int step_after = 0;  // it lies between the recorded points step_after - 1 and step_after
+  // A switch point located again on the halved grid (error-estimate setting).
+  bool estimated = false;
+  double extrapolated = 0;    // QMOD extrapolated from both grids
+  double error_estimate = 0;  // estimated error of q on the run's grid
 };
 
 struct PlotSeries {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,8 +146,28 @@ QWidget* WorkingWindow::BuildMethodTab() {
   StringGrid_Meth->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid_Meth->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   col->addWidget(StringGrid_Meth);
+  col->addWidget(BuildAccuracyGroup(area));
   col->addStretch(1);
   return page;
+}
+
+// Under the method table: the accuracy settings of the model's runs.
+QWidget* WorkingWindow::BuildAccuracyGroup(QWidget* area) {
+  auto* group = new QGroupBox("Accuracy", area);
+  group->setObjectName("gb_Accuracy");
+  auto* col = new QVBoxLayout(group);
+  col->setContentsMargins(8, 4, 8, 4);
+  col->setSpacing(2);
+  cb_ExactWeights = new QCheckBox("Exact weights (h/6 in the difference scheme)", group);
+  cb_ExactWeights->setObjectName("cb_ExactWeights");
+  cb_Precise = new QCheckBox("Precise special points (located by converged solves)", group);
+  cb_Precise->setObjectName("cb_Precise");
+  cb_Estimate = new QCheckBox("Error estimate (switch points again on the halved grid)", group);
+  cb_Estimate->setObjectName("cb_Estimate");
+  cb_Estimate->setToolTip("Needs exact weights and precise special points");
+  for (QCheckBox* b : {cb_ExactWeights, cb_Precise, cb_Estimate}) col->addWidget(b);
+  group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return group;
 }
 
 QWidget* WorkingWindow::BuildModelProblemTab() {

@@ -368,7 +368,8 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
   if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
     const std::string marks = bl::MarksText(host.special_marks());
-    if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str())) {
+    const std::string q_name = d.NPAR >= 1 ? ses.Params.model.Cell(0, 1) : "";
+    if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str(), q_name.c_str())) {
       std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
       pictures_ok = false;
     }

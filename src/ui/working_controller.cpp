@@ -559,9 +559,21 @@ void WorkingController::SavePicture() {
   std::filesystem::path prefix = *f;
   if (prefix.extension() == ".svg" || prefix.extension() == ".png") prefix.replace_extension();
   const std::string base = prefix.string();
+  const std::string q_name = sets_.model.rows() > 1 ? sets_.model.Cell(0, 1) : "";
   const bool ok = SaveAxesPlot(ComponentAxesPlot(run_), base + "-components") &&
-                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_), base + "-multiplicity");
-  if (!ok) host_.ShowError("Cannot write the pictures " + base + "-*");
+                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name), base + "-multiplicity");
+  if (!ok) {
+    host_.ShowError("Cannot write the pictures " + base + "-*");
+    return;
+  }
+  // The status bar names the files written; the panel's tip gives their paths.
+  const QString name = Q(prefix.filename().string());
+  QStringList written;
+  for (const char* part : {"-components", "-multiplicity"})
+    for (const char* ext : {".svg", "@2x.png"}) written << Q(base + part + ext);
+  w_->status->Set(panel::kTableFile,
+                  QString("Wrote %1-components, %1-multiplicity (.svg, @2x.png)").arg(name));
+  w_->status->label(panel::kTableFile)->setToolTip(written.join("\n"));
 }
 
 void WorkingController::ClearDiagrams() {

@@ -151,21 +151,25 @@ QWidget* WorkingWindow::BuildMethodTab() {
   return page;
 }
 
-// Under the method table: the accuracy settings of the model's runs.
+// Under the method table, in one row: the accuracy settings of the model's runs.
 QWidget* WorkingWindow::BuildAccuracyGroup(QWidget* area) {
   auto* group = new QGroupBox("Accuracy", area);
   group->setObjectName("gb_Accuracy");
-  auto* col = new QVBoxLayout(group);
-  col->setContentsMargins(8, 4, 8, 4);
-  col->setSpacing(2);
-  cb_ExactWeights = new QCheckBox("Exact weights (h/6 in the difference scheme)", group);
+  auto* row = new QHBoxLayout(group);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(16);
+  cb_ExactWeights = new QCheckBox("Exact weights (h/6)", group);
   cb_ExactWeights->setObjectName("cb_ExactWeights");
-  cb_Precise = new QCheckBox("Precise special points (located by converged solves)", group);
+  cb_ExactWeights->setToolTip("The difference scheme's weight h/6 itself instead of h*0.1666667");
+  cb_Precise = new QCheckBox("Precise special points", group);
   cb_Precise->setObjectName("cb_Precise");
-  cb_Estimate = new QCheckBox("Error estimate (switch points again on the halved grid)", group);
+  cb_Precise->setToolTip(
+      "Switch points and solutions at QSolv located by converged solves; the branch is unchanged");
+  cb_Estimate = new QCheckBox("Error estimate (halved grid)", group);
   cb_Estimate->setObjectName("cb_Estimate");
-  cb_Estimate->setToolTip("Needs exact weights and precise special points");
-  for (QCheckBox* b : {cb_ExactWeights, cb_Precise, cb_Estimate}) col->addWidget(b);
+  cb_Estimate->setToolTip(
+      "Each switch point located again with every interval halved; needs both boxes before");
+  for (QCheckBox* b : {cb_ExactWeights, cb_Precise, cb_Estimate}) row->addWidget(b);
   group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return group;
 }

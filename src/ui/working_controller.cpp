@@ -566,13 +566,13 @@ void WorkingController::SavePicture() {
     host_.ShowError("Cannot write the pictures " + base + "-*");
     return;
   }
-  // The status bar names the files written; the panel's tip gives their paths.
+  // The status bar names the files written (PREFIX-components and
+  // PREFIX-multiplicity, each .svg and @2x.png); the panel's tip gives their paths.
   const QString name = Q(prefix.filename().string());
   QStringList written;
   for (const char* part : {"-components", "-multiplicity"})
     for (const char* ext : {".svg", "@2x.png"}) written << Q(base + part + ext);
-  w_->status->Set(panel::kTableFile,
-                  QString("Wrote %1-components, %1-multiplicity (.svg, @2x.png)").arg(name));
+  w_->status->Set(panel::kTableFile, QString("Wrote %1-*.svg, *@2x.png").arg(name));
   w_->status->label(panel::kTableFile)->setToolTip(written.join("\n"));
 }
 

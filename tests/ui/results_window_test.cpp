@@ -223,8 +223,8 @@ class ResultsWindowTest : public QObject {
     const QString comp = FileText(dir / "fold-components.svg");
     QVERIFY(comp.contains(">y1<") && comp.contains(">y2<"));
     // The status bar says which files were written.
-    QVERIFY2(w->status->Text(1).startsWith("Wrote fold-components"),
-             qPrintable(w->status->Text(1)));
+    QCOMPARE(w->status->Text(1), QString("Wrote fold-*.svg, *@2x.png"));
+    QVERIFY(w->status->label(1)->toolTip().contains(Q(dir / "fold-components@2x.png")));
   }
 };
 

@@ -695,6 +695,7 @@ class MarkKeeper : public QuietRunHost {
 
 struct AccuracyRun {
   double seconds = 0;  // best processor time
+  long passes = 0;     // Newton passes of one run (the located points' included)
   std::vector<bl::SpecialMark> switches;
   bool ok = false;
 };
@@ -722,11 +723,13 @@ AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const bl::ModelLib
       bl::AllocateRunArrays(s, 2, 1, 2000, 1000);
       bl::ResultTables tables;
       tables.Open(in.model_name, in.model_dir);
+      g_passes = 0;
       const double t0 = CpuSeconds();
       if (bl::SetupRun(s, lib, host, in)) bl::RunContinuation(s, lib, host, tables);
       best = std::min(best, CpuSeconds() - t0);
       tables.Close();
       r.switches = host.switches;
+      r.passes = g_passes;
     }
     r.seconds = best;
     r.ok = !r.switches.empty();
@@ -748,6 +751,8 @@ void MeasureAccuracy(const std::filesystem::path& bratu_dir) {
     std::printf("  not measured (the Bratu example did not build)\n");
     return;
   }
+  g_model_bond = lib.BOND.get();
+  lib.BOND = CountingBond;
   bl::AccuracySettings exact_precise, all;
   exact_precise.exact_weights = exact_precise.precise = true;
   all = exact_precise;
@@ -769,13 +774,28 @@ void MeasureAccuracy(const std::filesystem::path& bratu_dir) {
   // restart) at NDEL = 1000.
   const std::vector<std::pair<int, std::string>> example1000 = {
       {1, IntField(1000)}, {5, IntField(1002)}, {21, IntField(3)}};
-  const AccuracyRun base = TimeAccuracyRun(bratu_dir, lib, {}, example1000, 7);
-  const AccuracyRun with = TimeAccuracyRun(bratu_dir, lib, all, example1000, 7);
-  if (base.ok && with.ok) {
-    std::printf("  NDEL = 1000: default %.4f s, all three settings %.4f s (best of 7)\n",
-                base.seconds, with.seconds);
-    std::printf("precise/run: %.3f\n", with.seconds / base.seconds);
+  // The two runs alternate, so that both meet the same load of the machine;
+  // the best of 21 each.
+  AccuracyRun base, with;
+  base.seconds = with.seconds = 1e300;
+  for (int rep = 0; rep < 21; ++rep) {
+    for (AccuracyRun* r : {&base, &with}) {
+      const AccuracyRun one = TimeAccuracyRun(
+          bratu_dir, lib, r == &base ? bl::AccuracySettings{} : all, example1000, 1);
+      if (!one.ok) {
+        lib.Release();
+        return;
+      }
+      const double best = std::min(r->seconds, one.seconds);
+      *r = one;
+      r->seconds = best;
+    }
   }
+  std::printf(
+      "  NDEL = 1000: default %.4f s, %ld passes; all three settings %.4f s, %ld passes "
+      "(best of 21, alternating)\n",
+      base.seconds, base.passes, with.seconds, with.passes);
+  std::printf("precise/run: %.3f\n", with.seconds / base.seconds);
   lib.Release();
 }
 

@@ -10,6 +10,7 @@
 #include "core/model_calls.h"
 #include "core/newton_pass.h"
 #include "core/run_host.h"
+#include "core/special_points.h"
 #include "core/step_control.h"
 #include "params/run_values.h"
 #include "state/run_state.h"
@@ -22,13 +23,19 @@ namespace {
 constexpr int kMaxTrials = 30;
 constexpr double kStepTolerance = 1e-12;
 
+// Whether two values of s are within the location's tolerance,
+// 1e-12*max(1, |s|), of each other.
+bool Settled(double x, double x_other) {
+  return std::fabs(x - x_other) <= kStepTolerance * std::max(1.0, std::fabs(x));
+}
+
 // A trial value of the current parameter and dQMOD/ds there.
 struct Point {
   double x = 0, g = 0;
 };
 
-// Gives w the run's dimensions with room for nmax intervals (once; the
-// arrays are kept for the rest of the run).
+// Gives w the run's dimensions with room for nmax intervals (the arrays are
+// kept for the rest of the run, and made anew only when a grid has grown).
 void SizeFor(std::unique_ptr<RunState>& w, const RunState& s, int nmax) {
   if (w && w->NDIM == s.NDIM && w->NPAR == s.NPAR && w->NMAX >= nmax) return;
   w = std::make_unique<RunState>();
@@ -124,8 +131,9 @@ bool SecantRoot(const Point& a, const Point& b, double& x) {
 // points; once they do, regula falsi with the Illinois rule (the end kept
 // twice in a row has its g halved). Ends when a trial moves x by at most
 // 1e-12*max(1, |x|) from the trial before (x_before, the last trial made
-// before this search, or NaN), when g is 0, or after kMaxTrials trials; the
-// grid's state then holds the last trial's solution, at *root.
+// before this search, or NaN) or the next trial would move it by no more,
+// when g is 0, or after kMaxTrials trials; the grid's state then holds the
+// last trial's solution, at *root.
 bool SearchRoot(Trials& trials, Point a, Point b, double x, double x_before, double* root) {
   bool bracket = SignOf(a.g) != SignOf(b.g);
   int kept = 0;  // -1: b was replaced last, +1: a was
@@ -133,8 +141,7 @@ bool SearchRoot(Trials& trials, Point a, Point b, double x, double x_before, dou
     Point c{x, 0};
     if (!trials.Run(x, c.g)) return false;
     *root = x;
-    const bool settled = std::fabs(x - x_before) <= kStepTolerance * std::max(1.0, std::fabs(x));
-    if (c.g == 0 || settled) return true;
+    if (c.g == 0 || Settled(x, x_before)) return true;
     x_before = x;
     if (!bracket) {
       a = b;
@@ -150,6 +157,8 @@ bool SearchRoot(Trials& trials, Point a, Point b, double x, double x_before, dou
       kept = 1;
     }
     if (!SecantRoot(a, b, x)) return false;
+    // The next trial would move s by no more than the tolerance: this one stands.
+    if (Settled(x, c.x)) return true;
   }
   return true;
 }
@@ -193,6 +202,41 @@ void LayOnHalvedGrid(const RunState& coarse, RunState& fine, const ModelLibrary&
   CheckFpFlags();
 }
 
+// dg/ds = d2QMOD/ds2 on the step's cubic at t: the central difference of
+// the cubic's slope, divided by DS for the change of s.
+double CubicSlopeOfG(const RunState& s, double t) {
+  const StepCurve curve{s.QMODP, s.DQP, s.QMOD, QmodTangent(s), s.DS};
+  const double e = 1e-4;
+  return (curve.Slope(t + e) - curve.Slope(t - e)) / (2 * e * s.DS);
+}
+
+// A point on the line through p with slope k, half-way to the line's root:
+// it has p's sign of g (it brackets nothing), so the secant after the next
+// trial is taken between two real trials.
+Point HalfWayOnLine(const Point& p, double k) { return {p.x - 0.5 * p.g / k, 0.5 * p.g}; }
+
+// The search on the run's grid: a first trial at x (where the step's cubic
+// turns), then one along the cubic's slope of g when that lands inside the
+// bracket the first trial leaves (otherwise the regula falsi point), then
+// SearchRoot on that bracket.
+bool SearchFromCubic(const RunState& s, Trials& trials, Point a, Point b, double x, double* root) {
+  const double k = CubicSlopeOfG(s, s.TINT);
+  Point c{x, 0};
+  if (!trials.Run(x, c.g)) return false;
+  *root = x;
+  if (c.g == 0) return true;
+  if (SignOf(c.g) == SignOf(b.g)) {
+    b = c;
+  } else {
+    a = c;
+  }
+  double next = c.x - c.g / k;
+  const bool inside = std::isfinite(next) && (next - a.x) * (next - b.x) < 0;
+  if (!inside && !SecantRoot(a, b, next)) return false;
+  if (Settled(next, c.x)) return true;
+  return SearchRoot(trials, a, b, next, c.x, root);
+}
+
 }  // namespace
 
 PreciseLocator::PreciseLocator(const ModelLibrary& lib, RunHost& host) : lib_(lib), host_(host) {}
@@ -200,7 +244,7 @@ PreciseLocator::PreciseLocator(const ModelLibrary& lib, RunHost& host) : lib_(li
 PreciseLocator::~PreciseLocator() = default;
 
 bool PreciseLocator::LocateGivenValue(RunState& s) {
-  SizeFor(coarse_, s, s.NMAX);
+  SizeFor(coarse_, s, s.NDEL);
   RunState& w = *coarse_;
   TakeRunValues(s, w);
   w.IIND = s.NDEL + 2;
@@ -221,7 +265,7 @@ bool PreciseLocator::LocateGivenValue(RunState& s) {
 bool PreciseLocator::LocateSwitchPoint(RunState& s) {
   s.estimate = SwitchEstimate{};
   if (s.JIND == 0) return false;  // QMOD current: QMOD cannot turn back
-  SizeFor(coarse_, s, s.NMAX);
+  SizeFor(coarse_, s, s.NDEL);
   RunState& w = *coarse_;
   TakeRunValues(s, w);
 
@@ -254,7 +298,7 @@ bool PreciseLocator::LocateSwitchPoint(RunState& s) {
   if (last.g == 0 || next.g == 0) {
     double g = 0;
     if (!trials.Run(x, g)) return false;
-  } else if (!SearchRoot(trials, last, next, x, std::nan(""), &root)) {
+  } else if (!SearchFromCubic(s, trials, last, next, x, &root)) {
     return false;
   }
   for (int i = 1; i <= s.N5; ++i) {
@@ -267,11 +311,11 @@ bool PreciseLocator::LocateSwitchPoint(RunState& s) {
 }
 
 // The switch point located again on the halved grid: a first trial at the
-// run grid's root, a second one a small step away for the slope of g, then
+// run grid's root, a second one along the step cubic's slope of g, then
 // SearchRoot. s.estimate is valid when it converged.
 void PreciseLocator::EstimateOnHalvedGrid(RunState& s, double root) {
   const RunState& w = *coarse_;
-  SizeFor(fine_, s, 2 * s.NMAX);
+  SizeFor(fine_, s, 2 * s.NDEL);
   RunState& f = *fine_;
   try {
     LayOnHalvedGrid(w, f, lib_, host_);
@@ -283,12 +327,12 @@ void PreciseLocator::EstimateOnHalvedGrid(RunState& s, double root) {
   if (!trials.Run(a.x, a.g)) return;
   double fine_root = a.x;
   if (a.g != 0) {
-    const double step = 1e-4 * std::max(1.0, std::fabs(root));
-    Point b{root + step, 0};
-    if (!trials.Run(b.x, b.g)) return;
-    double x = 0;
-    if (!SecantRoot(a, b, x)) return;
-    if (!SearchRoot(trials, a, b, x, b.x, &fine_root)) return;
+    // The run grid's slope of g from the step's cubic: the halved grid's
+    // root lies close by, so one step along it comes near.
+    const double k = CubicSlopeOfG(s, s.TINT);
+    const double x = a.x - a.g / k;
+    if (!std::isfinite(x)) return;
+    if (!Settled(x, a.x) && !SearchRoot(trials, HalfWayOnLine(a, k), a, x, a.x, &fine_root)) return;
   }
   SwitchEstimate& e = s.estimate;
   e.QMOD_fine = f.QMOD;

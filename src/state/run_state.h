@@ -14,8 +14,9 @@
 
 namespace bl {
 
-// Accuracy settings of a run, all off by default; off, the run computes
-// exactly as the method is described.
+// Accuracy settings of a run, all off by default; off, the run keeps the
+// method's own weight 0.1666667 and its search of special points on the
+// step's cubic, digit for digit.
 struct AccuracySettings {
   bool exact_weights = false;  // the scheme's weight w = h/6 instead of h*0.1666667
   bool precise = false;        // special points located by converged solves

@@ -682,6 +682,123 @@ double RelayCost(const char* argv0) {
 }
 #endif
 
+// --- Accuracy settings ---
+
+// A run host that keeps the switch points the run reports.
+class MarkKeeper : public QuietRunHost {
+ public:
+  void SpecialPointRecorded(const bl::SpecialMark& m) override {
+    if (m.kind == "switch") switches.push_back(m);
+  }
+  std::vector<bl::SpecialMark> switches;
+};
+
+struct AccuracyRun {
+  double seconds = 0;  // best processor time
+  long passes = 0;     // Newton passes of one run (the located points' included)
+  std::vector<bl::SpecialMark> switches;
+  bool ok = false;
+};
+
+// Runs of the Bratu example in dir with the accuracy settings a and the
+// method lines given (line number, text); best processor time of `reps`.
+AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const bl::ModelLibrary& lib,
+                            const bl::AccuracySettings& a,
+                            const std::vector<std::pair<int, std::string>>& method_lines,
+                            int reps) {
+  AccuracyRun r;
+  for (const auto& [line, text] : method_lines) SetFileLine(dir / "Meth_Param.ish", line, text);
+  try {
+    bl::ParameterSets sets;
+    bl::LoadParameterSets(sets, dir.string(), 2, 1, {"", "QMOD"});
+    bl::RunInputs in;
+    in.model_name = "Bratu";
+    in.model_dir = dir.string();
+    in.sets = &sets;
+    in.accuracy = a;
+    double best = 1e300;
+    for (int rep = 0; rep < reps; ++rep) {
+      MarkKeeper host;
+      bl::RunState s;
+      bl::AllocateRunArrays(s, 2, 1, 2000, 1000);
+      bl::ResultTables tables;
+      tables.Open(in.model_name, in.model_dir);
+      g_passes = 0;
+      const double t0 = CpuSeconds();
+      if (bl::SetupRun(s, lib, host, in)) bl::RunContinuation(s, lib, host, tables);
+      best = std::min(best, CpuSeconds() - t0);
+      tables.Close();
+      r.switches = host.switches;
+      r.passes = g_passes;
+    }
+    r.seconds = best;
+    r.ok = !r.switches.empty();
+  } catch (const bl::Error& e) {
+    std::fprintf(stderr, "accuracy run: %s\n", e.what());
+  }
+  return r;
+}
+
+// fold-error/100: the Bratu fold's error on a uniform grid of 100 intervals
+// with the default, exact weights and precise points, and the error
+// estimate (its extrapolated value); precise/run: the processor time of the
+// example's run at NDEL = 1000 with all three settings over the default.
+void MeasureAccuracy(const std::filesystem::path& bratu_dir) {
+  constexpr double kFold = 3.513830719125162;  // the exact Bratu fold
+  std::printf("\naccuracy settings, the Bratu example\n");
+  bl::ModelLibrary lib;
+  if (bratu_dir.empty() || !lib.Load("Bratu", bratu_dir.string()).ok) {
+    std::printf("  not measured (the Bratu example did not build)\n");
+    return;
+  }
+  g_model_bond = lib.BOND.get();
+  lib.BOND = CountingBond;
+  bl::AccuracySettings exact_precise, all;
+  exact_precise.exact_weights = exact_precise.precise = true;
+  all = exact_precise;
+  all.estimate = true;
+  const std::vector<std::pair<int, std::string>> uniform100 = {
+      {1, IntField(100)}, {5, IntField(102)}, {21, IntField(1000)}};
+  const AccuracyRun d = TimeAccuracyRun(bratu_dir, lib, {}, uniform100, 1);
+  const AccuracyRun p = TimeAccuracyRun(bratu_dir, lib, exact_precise, uniform100, 1);
+  const AccuracyRun e = TimeAccuracyRun(bratu_dir, lib, all, uniform100, 1);
+  if (d.ok && p.ok && e.ok) {
+    const bl::SpecialMark& m = e.switches[0];
+    std::printf(
+        "fold-error/100: default %.2e, exact+precise %.2e, +estimate %.2e (extrapolated; "
+        "estimated error of QMOD %.2e)\n",
+        d.switches[0].q - kFold, p.switches[0].q - kFold, m.extrapolated - kFold,
+        m.estimated ? m.error_estimate : NAN);
+  }
+  // The example's own method parameters (NSTEP = 3, mesh adapted at every
+  // restart) at NDEL = 1000.
+  const std::vector<std::pair<int, std::string>> example1000 = {
+      {1, IntField(1000)}, {5, IntField(1002)}, {21, IntField(3)}};
+  // The two runs alternate, so that both meet the same load of the machine;
+  // the best of 21 each.
+  AccuracyRun base, with;
+  base.seconds = with.seconds = 1e300;
+  for (int rep = 0; rep < 21; ++rep) {
+    for (AccuracyRun* r : {&base, &with}) {
+      const AccuracyRun one = TimeAccuracyRun(
+          bratu_dir, lib, r == &base ? bl::AccuracySettings{} : all, example1000, 1);
+      if (!one.ok) {
+        lib.Release();
+        return;
+      }
+      const double best = std::min(r->seconds, one.seconds);
+      *r = one;
+      r->seconds = best;
+    }
+  }
+  std::printf(
+      "  NDEL = 1000: default %.4f s, %ld passes; all three settings %.4f s, %ld passes "
+      "(best of 21, alternating)\n",
+      base.seconds, base.passes, with.seconds, with.passes);
+  std::printf("precise/run: %.3f\n", with.seconds / base.seconds);
+  lib.Release();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -699,6 +816,12 @@ int main(int argc, char** argv) {
     } else if (a == "--run1-only") {
       MeasureOneStepRun(std::filesystem::path(argv[0]).parent_path());
       return 0;
+    } else if (a == "--accuracy-only") {
+      const std::filesystem::path bratu = PrepareBratuRun();
+      MeasureAccuracy(bratu);
+      std::error_code ec;
+      if (!bratu.empty()) std::filesystem::remove_all(bratu, ec);
+      return 0;
 #ifdef BL_BENCH_WINDOW
     } else if (a == "--relay-only") {
       std::printf("relay/headless: %.3f\n", RelayCost(argv[0]));
@@ -707,7 +830,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: branchline-bench [--builtin] [--passes-only] [--run1-only] "
-                   "[--relay-only] [--run MODEL_DIR]\n");
+                   "[--relay-only] [--accuracy-only] [--run MODEL_DIR]\n");
       return 2;
     }
   }
@@ -729,6 +852,7 @@ int main(int argc, char** argv) {
     TimeRunner(argv[0], run_dir, run_dir);
   }
   const double linearity = WholeRunsWithMeshAdaptation(bratu);
+  MeasureAccuracy(bratu);
   std::error_code ec;
   if (!bratu.empty()) std::filesystem::remove_all(bratu, ec);
   ReleaseBenchModel(lib, model_dir);

@@ -31,8 +31,10 @@ class DiagramPictures {
   // Both diagrams with real axes as PREFIX-components.svg,
   // PREFIX-components@2x.png, PREFIX-multiplicity.svg and
   // PREFIX-multiplicity@2x.png. marks: one line per special point,
-  // "kind number q step_after". False when a file cannot be written.
-  virtual bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix) = 0;
+  // "kind number q step_after". q_name titles the multiplicity diagram's
+  // x-axis (empty: "Q"). False when a file cannot be written.
+  virtual bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix,
+                                const char* q_name) = 0;
 };
 
 // The special points as the text SaveAxesPictures takes, and back (both

@@ -40,10 +40,12 @@ class ModulePictures : public DiagramPictures {
   bool SaveMultiplicityPng(const char* path) override {
     return SaveReplacing(images_.multiplicity(), path);
   }
-  bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix) override {
+  bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix,
+                        const char* q_name) override {
     const std::string p = prefix;
     return SaveAxesPlot(ComponentAxesPlot(s), p + "-components") &&
-           SaveAxesPlot(MultiplicityAxesPlot(s, ParseMarksText(marks)), p + "-multiplicity");
+           SaveAxesPlot(MultiplicityAxesPlot(s, ParseMarksText(marks), q_name),
+                        p + "-multiplicity");
   }
 
  private:

@@ -26,6 +26,7 @@
 #include "params/graph_params.h"
 #include "params/method_params.h"
 #include "params/model_params.h"
+#include "params/named_parameters.h"
 #include "params/number_text.h"
 #include "params/param_grid.h"
 #include "params/parameter_sets.h"
@@ -70,6 +71,20 @@ constexpr const char* kUsage =
     "                 PREFIX-multiplicity@2x.png\n"
     "  --csv          also write branch.csv, solutions.csv and special_points.csv\n"
     "                 into MODEL_DIR: every recorded value at full precision\n"
+    "  --set NAME=VALUE  set one parameter after the parameter files are read, as if\n"
+    "                 typed into its cell (repeatable): a method parameter (NDEL),\n"
+    "                 a problem value (HV[1] or HV1, HMOD), a graph field (eQSolv\n"
+    "                 or QSolv, NuCo_L2) or a model parameter by its name or as\n"
+    "                 P1..PNPAR; names in any case\n"
+    "  --exact-weights  use the weight h/6 itself in the difference scheme\n"
+    "                 instead of h*0.1666667 (closer to the exact problem)\n"
+    "  --precise      locate every switch point by converged solves (regula falsi\n"
+    "                 on dQMOD/ds) and converge every given-value solution at\n"
+    "                 QMOD = QSolv; the branch itself is unchanged\n"
+    "  --estimate     (with --exact-weights and --precise) locate every switch\n"
+    "                 point again on the grid with every interval halved and write\n"
+    "                 QMOD_fine, QMOD_extrapolated and error_estimate into\n"
+    "                 special_points.csv\n"
     "  --progress     print one line per recorded point to standard error: step,\n"
     "                 QMOD, current parameter (IIND, JIND) and inaccuracy\n"
     "  --dry-run      load everything as a run would, print the four parameter sets\n"
@@ -100,6 +115,8 @@ struct Options {
   std::string png_prefix;
   std::string svg_prefix;
   bool csv = false;
+  bl::AccuracySettings accuracy;
+  std::vector<std::string> assignments;  // --set NAME=VALUE, in order
   bool progress = false;
   bool dry_run = false;
   bool relay = false;
@@ -137,6 +154,16 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.extend) || !bl::ParseInt(o.extend, n)) return "--extend needs an integer";
     } else if (a == "--csv") {
       o.csv = true;
+    } else if (a == "--set") {
+      std::string assignment;
+      if (!value(assignment)) return "--set needs NAME=VALUE";
+      o.assignments.push_back(assignment);
+    } else if (a == "--exact-weights") {
+      o.accuracy.exact_weights = true;
+    } else if (a == "--precise") {
+      o.accuracy.precise = true;
+    } else if (a == "--estimate") {
+      o.accuracy.estimate = true;
     } else if (a == "--svg") {
       if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {
@@ -148,6 +175,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.help) return "";
+  if (o.accuracy.estimate && !o.accuracy.EstimateOn())
+    return "--estimate needs --exact-weights and --precise";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
   if (positional.size() != 1) return "exactly one MODEL_DIR is needed";
   o.model_dir = positional[0];
@@ -225,9 +254,16 @@ void PrintGraphValues(const bl::RunState& v) {
   }
 }
 
+const char* OnOff(bool on) { return on ? "on" : "off"; }
+
+void PrintSettings(const bl::AccuracySettings& a) {
+  std::printf("\nSettings\n  exact weights: %s  precise special points: %s  error estimate: %s\n",
+              OnOff(a.exact_weights), OnOff(a.precise), OnOff(a.EstimateOn()));
+}
+
 // Prints the four parameter sets and their run values; throws Error when a
 // value does not convert or is refused.
-void DryRun(const LoadedModel& ses) {
+void DryRun(const LoadedModel& ses, const bl::AccuracySettings& accuracy) {
   std::printf("model %s in %s: NDIM = %d, NPAR = %d, NMAX = %d, NBIF = %d\n\n",
               ses.ModelName.c_str(), ses.ModelDir.c_str(), ses.dims.NDIM, ses.dims.NPAR,
               ses.dims.NMAX, ses.dims.NBIF);
@@ -255,6 +291,7 @@ void DryRun(const LoadedModel& ses) {
   bl::ConvertGraphParams(ses.Params.graph, v);
   PrintGraphValues(v);
   bl::ValidateGraphValues(v, ses.dims.NDIM);
+  PrintSettings(accuracy);
   std::fflush(stdout);
 }
 
@@ -359,13 +396,15 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.model_dir = ses.ModelDir;
   in.sets = &ses.Params;
   in.write_csv = o.csv;
+  in.accuracy = o.accuracy;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
   host.Flush();
 
   bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
   if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
     const std::string marks = bl::MarksText(host.special_marks());
-    if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str())) {
+    const std::string q_name = d.NPAR >= 1 ? ses.Params.model.Cell(0, 1) : "";
+    if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str(), q_name.c_str())) {
       std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
       pictures_ok = false;
     }
@@ -390,13 +429,20 @@ bool FindModelDir(const Options& o, LoadedModel& ses) {
   return true;
 }
 
+// --set NAME=VALUE, in the order given, into the sets as read.
+void SetNamedParameters(const Options& o, LoadedModel& ses) {
+  for (const std::string& assignment : o.assignments)
+    bl::SetNamedParameter(ses.Params, ses.dims.NDIM, ses.dims.NPAR, assignment);
+}
+
 int DryRunOnly(const Options& o) {
   LoadedModel ses;
   if (!FindModelDir(o, ses)) return kExitError;
   try {
     ReadDimensions(fs::path(ses.ModelDir) / "Dimens.ish", ses);
     LoadParameterSets(ses, ParamNames::kFromSource);
-    DryRun(ses);
+    SetNamedParameters(o, ses);
+    DryRun(ses, o.accuracy);
     return kExitPlanned;
   } catch (const bl::Error& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
@@ -418,7 +464,11 @@ int RunInOwnProcess(const Options& o) {
   if (!FindModelDir(o, ses)) return kExitError;
   try {
     ReadDimensions(fs::path(ses.ModelDir) / "Dimens.ish", ses);
-    LoadParameterSets(ses, ParamNames::kNotShown);
+    // The names are read only when --set may name a model parameter or a
+    // picture titles an axis with one.
+    const bool names = !o.assignments.empty() || !o.svg_prefix.empty();
+    LoadParameterSets(ses, names ? ParamNames::kFromSource : ParamNames::kNotShown);
+    SetNamedParameters(o, ses);
     if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
       std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
       return kExitUsage;
@@ -476,6 +526,7 @@ int RelayRun() {
       in.sets = &request.sets;
       in.initial_table_path = request.initial_table_path;
       in.write_csv = request.write_csv;
+      in.accuracy = request.accuracy;
       const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
       // A fault while the library unloads is still reported: the window
       // takes the end frame as the end of the run.

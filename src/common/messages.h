@@ -227,4 +227,12 @@ inline std::string WhileLoadingLibrary(const std::string& path) {
 inline constexpr const char* kInOwnCode =
     " in Branchline's own code, not in a model procedure (please report it)";
 
+// Parameters set by name from a script (branchline-run --set NAME=VALUE).
+inline std::string SetNeedsNameAndValue(const std::string& arg) {
+  return "--set " + arg + ": NAME=VALUE is needed";
+}
+inline std::string UnknownParameterName(const std::string& name, const std::string& names) {
+  return "--set: there is no parameter " + name + "; the names are " + names;
+}
+
 }  // namespace bl::msg

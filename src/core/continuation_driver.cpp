@@ -9,6 +9,7 @@
 #include "core/mesh_adaptation.h"
 #include "core/model_checks.h"
 #include "core/newton_pass.h"
+#include "core/precise_points.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
 #include "core/special_points.h"
@@ -96,8 +97,8 @@ Next RejectPoint(RunState& s, RunHost& host, ResultTables& tables) {
 }
 
 // The accepted-point sequence, in the order in which its effects become visible.
-Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
-                         ResultTables& tables) {
+Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables,
+                         PreciseLocator* precise) {
   if (QmodOutsideRange(s)) {
     host.ShowNotice(msg::kQmodOutOfRange, false);
     return Next::kEnd;
@@ -105,7 +106,7 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host,
   s.IREG = AnyValueOutsideRestrictions(s) ? 1 : 0;
   if (s.IREG == 1) return RejectPoint(s, host, tables);
 
-  if (s.i1 != 0) FindSpecialPoints(s, tables, host);
+  if (s.i1 != 0) FindSpecialPoints(s, tables, host, precise);
   if (s.ADF == 1) CallAdfun(s, lib);
   s.KTAB = 2;
   WriteTableRecord(s, tables, host);
@@ -152,6 +153,8 @@ bool ValueOutsideRestrictions(const RunState& s, int i, int j) {
 bool QmodOutsideRange(const RunState& s) { return !(s.QMOD >= s.QMin) || s.QMOD > s.QMax; }
 
 void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables) {
+  PreciseLocator locator(lib, host);
+  PreciseLocator* precise = s.accuracy.precise ? &locator : nullptr;
   for (;;) {
     if (host.StopRequested()) throw RunStopped{};
     if (s.KADAP == s.NSTEP && s.ITER == 0) AdaptMeshForRestart(s, lib, host);
@@ -167,7 +170,7 @@ void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, Result
         }
         continue;
       case PassOutcome::kAccepted:
-        if (RecordAcceptedPoint(s, lib, host, tables) == Next::kEnd) return;
+        if (RecordAcceptedPoint(s, lib, host, tables, precise) == Next::kEnd) return;
         continue;
     }
   }

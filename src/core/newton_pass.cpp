@@ -169,7 +169,13 @@ void EvaluateRightNodeAndMidpoint(RunState& s, const ModelLibrary& lib, Host& ho
   Evaluate<kTest>(s, lib, host);
 }
 
-// The interval equation and its derivatives, with w = h * 0.1666667 (h/6):
+// The scheme's weight h/6: the method's decimal constant h * 0.1666667,
+// or h/6 itself when the run asks for exact weights.
+inline double SchemeWeight(const RunState& s, double h) {
+  return s.accuracy.exact_weights ? h / 6.0 : h * 0.1666667;
+}
+
+// The interval equation and its derivatives, with w = SchemeWeight (h/6):
 //   F_k = y_k - y_k+1 + (4 f_m + f_k + f_k+1) * w,
 //   y_m = (y_k + y_k+1)/2 + (h/8) (f_k - f_k+1),  f_m = f(x_m, y_m, QMOD).
 // By the chain rule, with J = df/dy and R = df/dQMOD at k, k+1 and m,
@@ -191,7 +197,7 @@ void IntervalRows(RunState& s, int k, Dest dest) {
   const double* vk = s.V[k];
   const double* vk1 = s.V[k + 1];
   const double h = s.D[k + 1] - s.D[k];
-  const double w = h * 0.1666667;
+  const double w = SchemeWeight(s, h);
   const double h2 = h * 0.5;
   const FpcMatrix& FE = s.FE;
   double* rsQ = QmodSideRow(s, k);

@@ -4,7 +4,8 @@
 // parameter (IIND, JIND), which a pass holds fixed: when it is a node value
 // V[IIND][JIND], QMOD is an unknown instead. Equations: the NDIM boundary
 // conditions (G), then NDIM interval equations per interval k = 1..NDEL,
-//   F_k = y_k - y_k+1 + (f_k + 4 f_m + f_k+1) * w,  w = h * 0.1666667,
+//   F_k = y_k - y_k+1 + (f_k + 4 f_m + f_k+1) * w,  w = h * 0.1666667
+// (h / 6 with the exact-weights setting),
 // with the midpoint state y_m = (y_k + y_k+1) * 0.5 + (f_k - f_k+1) * (h * 0.125).
 //
 // The linear system is never formed as one matrix. It is eliminated stage by

@@ -131,6 +131,7 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
   }
   ResetCounters(s);
   PrepareRunRows(s, s.NDEL);
+  s.accuracy = in.accuracy;
   TakeModelParams(s, lib, in.sets->model);
   TakeProblemValues(s, in.sets->problem);
   TakeGraphValues(s, in.sets->graph);
@@ -154,7 +155,7 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
   try {
     tables.Open(in.model_name, in.model_dir);
     CurrentRunWatch().tables_opened = 1;
-    if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM);
+    if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
     bool refused = false;
     if (SetupRun(s, lib, host, in, &refused)) RunContinuation(s, lib, host, tables);
     tables.Close();

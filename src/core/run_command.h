@@ -7,12 +7,12 @@
 #include <string>
 
 #include "params/parameter_sets.h"
+#include "state/run_state.h"
 
 namespace bl {
 
 class ModelLibrary;
 class RunHost;
-struct RunState;
 
 // What a run reads: the model, the four parameter sets as the windows hold
 // them, and the initial-approximation table for INAP = 1 (a relative path is
@@ -22,6 +22,7 @@ struct RunInputs {
   const ParameterSets* sets = nullptr;
   std::string initial_table_path = "fTABL.rsl";
   bool write_csv = false;  // also branch.csv, solutions.csv, special_points.csv
+  AccuracySettings accuracy;
 };
 
 enum class RunEnd {

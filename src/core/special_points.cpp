@@ -2,6 +2,7 @@
 
 #include "common/fp_check.h"
 #include "core/hermite_interpolation.h"
+#include "core/precise_points.h"
 #include "core/run_host.h"
 #include "core/step_control.h"
 #include "core/table_records.h"
@@ -34,7 +35,19 @@ double BisectOnStep(const std::function<double(double)>& f, double f_hi) {
   return t;
 }
 
-void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host) {
+namespace {
+
+// The interpolation rows as the step's bisection left them, at t.
+void InterpolateAgain(RunState& s, double t) {
+  ClearFpFlags();
+  s.TINT = t;
+  InterpolateOnStep(s);
+  CheckFpFlags();
+}
+
+}  // namespace
+
+void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host, PreciseLocator* precise) {
   ClearFpFlags();
   s.DS = s.JIND == 0 ? s.QMOD - s.QMODP : s.V[s.IIND][s.JIND] - LastPointRow(s, s.IIND)[s.JIND];
   const StepCurve curve{s.QMODP, s.DQP, s.QMOD, QmodTangent(s), s.DS};
@@ -47,8 +60,11 @@ void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host) {
     s.ISOLV = s.ISOLV + 1;
     InterpolateOnStep(s);
     CheckFpFlags();
+    const double t = s.TINT;
+    const bool located = precise != nullptr && precise->LocateGivenValue(s);
     s.KTAB = 3;
     WriteTableRecord(s, tables, host);
+    if (located) InterpolateAgain(s, t);
   }
 
   if (SignOf(curve.r1) + SignOf(curve.m0) != 0) {
@@ -57,8 +73,12 @@ void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host) {
     s.IBIF = s.IBIF + 1;
     InterpolateOnStep(s);
     CheckFpFlags();
+    const double t = s.TINT;
+    if (precise != nullptr && !precise->LocateSwitchPoint(s)) InterpolateAgain(s, t);
     s.KTAB = 4;
     WriteTableRecord(s, tables, host);
+    if (precise != nullptr) InterpolateAgain(s, t);
+    s.estimate = SwitchEstimate{};
   }
 }
 

@@ -10,6 +10,7 @@
 
 namespace bl {
 
+class PreciseLocator;
 class ResultTables;
 class RunHost;
 struct RunState;
@@ -37,6 +38,11 @@ double BisectOnStep(const std::function<double(double)>& f, double f_hi);
 // leaving TINT at the point found. Rows 1..N5 of VP and TP, QMODPP and DQPP
 // receive the interpolated solution. Floating-point flags are cleared and
 // checked around the arithmetic (DS = 0 in a switch-point search is an error).
-void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host);
+// With a locator (the precise-special-points setting) the records hold the
+// located solutions instead (PreciseLocator), and afterwards the rows are
+// interpolated again at the bisection's TINT, so the run state is left as
+// without it.
+void FindSpecialPoints(RunState& s, ResultTables& tables, RunHost& host,
+                       PreciseLocator* precise = nullptr);
 
 }  // namespace bl

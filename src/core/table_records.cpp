@@ -20,7 +20,8 @@ void WriteTableRecord(const RunState& s, ResultTables& tables, RunHost& host) {
       break;
     case 4:
       tables.WriteSwitchPointRecord(s);
-      host.SpecialPointRecorded({"switch", s.IBIF, s.QMODPP, s.ISTEP});
+      host.SpecialPointRecorded({"switch", s.IBIF, s.QMODPP, s.ISTEP, s.estimate.valid,
+                                 s.estimate.QMOD_extrapolated, s.estimate.error_estimate});
       break;
     default:
       break;

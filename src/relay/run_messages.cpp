@@ -94,6 +94,8 @@ Frame EncodeRunRequest(const RunRequest& r) {
   for (const std::string& line : r.sets.graph.line) w.Text(line);
   w.Text(r.initial_table_path);
   w.Int(r.write_csv ? 1 : 0);
+  for (bool on : {r.accuracy.exact_weights, r.accuracy.precise, r.accuracy.estimate})
+    w.Int(on ? 1 : 0);
   return {FrameKind::kRunRequest, std::move(w.bytes())};
 }
 
@@ -110,6 +112,8 @@ RunRequest DecodeRunRequest(const Frame& f) {
   for (std::string& line : r.sets.graph.line) line = in.Text();
   r.initial_table_path = in.Text();
   r.write_csv = in.Int() != 0;
+  for (bool* on : {&r.accuracy.exact_weights, &r.accuracy.precise, &r.accuracy.estimate})
+    *on = in.Int() != 0;
   return r;
 }
 
@@ -194,6 +198,9 @@ Frame EncodeSpecialPoint(const SpecialMark& m) {
   w.Int(m.number);
   w.Double(m.q);
   w.Int(m.step_after);
+  w.Int(m.estimated ? 1 : 0);
+  w.Double(m.extrapolated);
+  w.Double(m.error_estimate);
   return {FrameKind::kSpecialPoint, std::move(w.bytes())};
 }
 
@@ -204,6 +211,9 @@ SpecialMark DecodeSpecialPoint(const Frame& f) {
   m.number = in.Int();
   m.q = in.Double();
   m.step_after = in.Int();
+  m.estimated = in.Int() != 0;
+  m.extrapolated = in.Double();
+  m.error_estimate = in.Double();
   return m;
 }
 

@@ -10,6 +10,7 @@
 
 #include "params/parameter_sets.h"
 #include "relay/relay_frames.h"
+#include "state/run_state.h"
 
 namespace bl {
 struct RunState;
@@ -25,6 +26,7 @@ struct RunRequest {
   ParameterSets sets;
   std::string initial_table_path;  // absolute: the project's fTABL.rsl
   bool write_csv = false;
+  AccuracySettings accuracy;
 };
 
 Frame EncodeRunRequest(const RunRequest& r);

@@ -80,6 +80,9 @@ AxesPlot ComponentAxesPlot(const RunState& s) {
   p.title = "Components at the last point";
   p.x_title = "x";
   p.y_title = "components";
+  p.x_min = s.N5 >= 1 ? s.D[1] : 0;
+  p.x_max = s.N5 >= 2 ? s.D[s.N5] : 1;
+  if (!(p.x_min < p.x_max)) FitRange({p.x_min, p.x_max}, &p.x_min, &p.x_max);
   for (int k = 1; k <= 5; ++k) {
     const int c = s.CurveComponent[k];
     if (k > 1 && c == 0) continue;
@@ -92,20 +95,32 @@ AxesPlot ComponentAxesPlot(const RunState& s) {
       line.x.push_back(s.D[i]);
       line.y.push_back(m[i][c]);
     }
+    AxesPlot panel;
+    panel.y_title = line.label;
+    panel.x_min = p.x_min;
+    panel.x_max = p.x_max;
+    if (s.CurveMin[k] < s.CurveMax[k]) {
+      panel.y_min = s.CurveMin[k];
+      panel.y_max = s.CurveMax[k];
+    } else {
+      FitRange(line.y, &panel.y_min, &panel.y_max);
+    }
+    panel.x_ticks = RoundTicks(panel.x_min, panel.x_max, 6);
+    panel.y_ticks = RoundTicks(panel.y_min, panel.y_max, 4);
+    panel.series.push_back(line);
     p.series.push_back(std::move(line));
+    p.panels.push_back(std::move(panel));
   }
-  p.x_min = s.N5 >= 1 ? s.D[1] : 0;
-  p.x_max = s.N5 >= 2 ? s.D[s.N5] : 1;
-  if (!(p.x_min < p.x_max)) FitRange({p.x_min, p.x_max}, &p.x_min, &p.x_max);
   FitRange(AllY(p), &p.y_min, &p.y_max);
   SetTicks(p);
   return p;
 }
 
-AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks) {
+AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
+                              const std::string& q_name) {
   AxesPlot p;
   p.title = "Multiplicity of the solutions";
-  p.x_title = "Q";
+  p.x_title = q_name.empty() ? "Q" : q_name;
   p.y_title = "BF1 (NKC " + std::to_string(s.NKC[1]) + ")";
   if (s.NKC[2] != 0) p.y_title += ", BF2 (NKC " + std::to_string(s.NKC[2]) + ")";
   const int last = std::min<int>(s.ISTEP, static_cast<int>(s.BF1.size()) - 1);

@@ -18,6 +18,10 @@ struct SpecialMark {
   int number = 0;      // ISOLV or IBIF
   double q = 0;        // its QMOD: QSolv or the interpolated QMODPP
   int step_after = 0;  // it lies between the recorded points step_after - 1 and step_after
+  // A switch point located again on the halved grid (error-estimate setting).
+  bool estimated = false;
+  double extrapolated = 0;    // QMOD extrapolated from both grids
+  double error_estimate = 0;  // estimated error of q on the run's grid
 };
 
 struct PlotSeries {
@@ -42,6 +46,11 @@ struct AxesPlot {
   std::string vertical_label;
   unsigned vertical_rgb = 0;
   std::vector<PlotMark> marks;
+  // Plots stacked in a column over this plot's x-axis, each with its own y
+  // range, ticks and title (the component diagram: one per curve). When
+  // there are panels, they are what is drawn; the series above are theirs
+  // together.
+  std::vector<AxesPlot> panels;
 };
 
 // Round tick values (1, 2 or 5 times a power of ten apart) covering
@@ -50,12 +59,17 @@ std::vector<double> RoundTicks(double lo, double hi, int target);
 
 // The component diagram at the latest point: the profiles of curve 1 and of
 // every curve k = 2..5 whose component is set (V for curves 1..3, WD for 4..5)
-// over the grid D[1..N5]; y range from the data.
+// over the grid D[1..N5], each in a panel of its own with the y range of its
+// Min and Max fields, as the window scales it (from the data when Max is not
+// above Min); all panels share the x-axis.
 AxesPlot ComponentAxesPlot(const RunState& s);
 
 // The multiplicity diagram of the run: BF1 (and BF2 when NKC[2] != 0)
 // against BFX for the recorded points, the QSolv line, and a mark at every
 // special point, placed on the BF1 path between its neighbouring points.
-AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks);
+// q_name titles the x-axis: the model's name of its first parameter, the
+// continuation parameter, when the names table gives one.
+AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
+                              const std::string& q_name = "");
 
 }  // namespace bl

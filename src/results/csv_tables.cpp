@@ -44,12 +44,14 @@ std::string CsvNumber(double x) {
 
 CsvTables::~CsvTables() { CloseQuietly(); }
 
-void CsvTables::Open(const std::string& model_dir, int NDIM) {
+void CsvTables::Open(const std::string& model_dir, int NDIM, bool with_estimate) {
   CloseQuietly();
+  with_estimate_ = with_estimate;
+  const std::string estimate = with_estimate ? ",QMOD_fine,QMOD_extrapolated,error_estimate" : "";
   const std::string heads[kFileCount] = {
       "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2\r\n",
       Header("step,node,x", NDIM),
-      Header("kind,number,QMOD,step_before,step_after,node,x", NDIM),
+      Header("kind,number,QMOD" + estimate + ",step_before,step_after,node,x", NDIM),
   };
   try {
     for (int f = 0; f < kFileCount; ++f) {
@@ -96,8 +98,16 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
   if (!is_open()) return;
   // The point lies between the last recorded point (ISTEP - 1) and the
   // point being recorded now (ISTEP).
+  std::string estimate;
+  if (with_estimate_) {
+    const SwitchEstimate& e = s.estimate;
+    const bool valid = e.valid && std::string(kind) == "switch";
+    estimate = valid ? "," + CsvNumber(e.QMOD_fine) + "," + CsvNumber(e.QMOD_extrapolated) + "," +
+                           CsvNumber(e.error_estimate)
+                     : ",,,";
+  }
   const std::string lead = std::string(kind) + "," + std::to_string(number) + "," +
-                           CsvNumber(qmod) + "," + std::to_string(s.ISTEP - 1) + "," +
+                           CsvNumber(qmod) + estimate + "," + std::to_string(s.ISTEP - 1) + "," +
                            std::to_string(s.ISTEP) + ",";
   std::string rows;
   for (int i = 1; i <= s.N5; ++i) {

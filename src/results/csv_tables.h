@@ -9,7 +9,9 @@
 //   special_points.csv  one row per node of every given-value solution,
 //                       switch point and closing profile: kind, number, the
 //                       point's QMOD, the recorded steps it lies between,
-//                       node, x, y1..yNDIM.
+//                       node, x, y1..yNDIM (with the error estimate also
+//                       the switch point's QMOD on the halved grid, the
+//                       extrapolated QMOD and the estimated error).
 // Numbers are the shortest texts that read back to the same double, with "."
 // as the decimal point in every locale. A header row names the columns; lines
 // end with CR LF (RFC 4180); no field needs quoting. Every row is flushed when
@@ -40,7 +42,10 @@ class CsvTables {
 
   // Creates or truncates the three files in model_dir and writes their
   // header rows for NDIM components. Throws Error with the file error text.
-  void Open(const std::string& model_dir, int NDIM);
+  // With the error estimate, special_points.csv has the columns QMOD_fine,
+  // QMOD_extrapolated and error_estimate after QMOD (filled for a switch
+  // point whose estimate is valid, empty otherwise).
+  void Open(const std::string& model_dir, int NDIM, bool with_estimate = false);
   bool is_open() const { return files_[0] != nullptr; }
 
   // At the solution record of an accepted point: its profile into
@@ -66,6 +71,7 @@ class CsvTables {
 
   std::array<std::FILE*, kFileCount> files_{};
   std::array<std::string, kFileCount> paths_{};  // for the error texts
+  bool with_estimate_ = false;
   std::string pending_branch_;  // the branch row's first part, until FinishBranchRow
 };
 

@@ -122,9 +122,9 @@ void ResultTables::Open(const std::string& model_name, const std::string& model_
   }
 }
 
-void ResultTables::OpenCsv(const std::string& model_dir, int NDIM) {
+void ResultTables::OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate) {
   try {
-    csv_.Open(model_dir, NDIM);
+    csv_.Open(model_dir, NDIM, with_estimate);
   } catch (...) {
     CloseQuietly();
     throw;

@@ -14,6 +14,26 @@
 
 namespace bl {
 
+// Accuracy settings of a run, all off by default; off, the run keeps the
+// method's own weight 0.1666667 and its search of special points on the
+// step's cubic, digit for digit.
+struct AccuracySettings {
+  bool exact_weights = false;  // the scheme's weight w = h/6 instead of h*0.1666667
+  bool precise = false;        // special points located by converged solves
+  bool estimate = false;       // switch points located again on the halved grid
+                               // (used only with both settings above)
+  bool EstimateOn() const { return estimate && precise && exact_weights; }
+};
+
+// A switch point's QMOD located again on the grid with every interval halved
+// (error-estimate setting), for the record being written.
+struct SwitchEstimate {
+  bool valid = false;            // set for a switch point located on both grids
+  double QMOD_fine = 0;          // its QMOD on the halved grid
+  double QMOD_extrapolated = 0;  // (16*QMOD_fine - QMOD)/15
+  double error_estimate = 0;     // 16*|QMOD_fine - QMOD|/15, the error of the run's own QMOD
+};
+
 struct RunState {
   // --- Dimensions (from the model's dimensions file) ---
   int NDIM = 0;  // number of first-order equations (components)
@@ -50,6 +70,10 @@ struct RunState {
   int JAC = 0;       // 0: JACOB; otherwise numerical Jacobian
   int INAP = 0;      // kind of initial approximation 0..3
   int ADF = 0;       // 1: call ADFUN at every accepted point
+
+  // --- Accuracy settings of the run (the model's settings, runner flags) ---
+  AccuracySettings accuracy;
+  SwitchEstimate estimate;  // of the switch-point record being written; valid only then
 
   // --- Problem parameters (problem table), N1 elements each ---
   FpcVector HV;      // standard step of component j

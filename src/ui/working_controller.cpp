@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -49,7 +50,18 @@ constexpr std::array<int, 4> kParamPanels = {panel::kMethodFile, panel::kModelFi
 // A notice that did not wait for OK stays this long in the status bar.
 constexpr int kNoticeShownMs = 8000;
 
+// The accuracy settings' keys in the model's settings file, in the order of
+// the Method tab's boxes.
+const char* const kAccuracyKeys[3] = {"ExactWeights", "PreciseSpecialPoints", "ErrorEstimate"};
+
 QString Number(double v) { return QString::number(v, 'g', 6); }
+
+// One significant digit with the shortest exponent: "9e-9".
+QString OneDigit(double v) {
+  QString text = QString::number(v, 'e', 0);
+  text.replace(QRegularExpression("e([+-])0*(\\d)"), "e\\1\\2");
+  return text.replace("e+", "e");
+}
 
 QString Joined(const std::vector<std::string>& lines) {
   QStringList l;
@@ -123,6 +135,8 @@ void WorkingController::ConnectActions() {
   connect(w_->cb_WriteCSV, &QCheckBox::toggled, this, &WorkingController::SaveModelSettings);
   connect(w_->cb_NoticesGoOn, &QCheckBox::toggled, this, &WorkingController::SaveNoticeSetting);
   connect(w_->tbb_Calc_SaveAll, &QToolButton::clicked, this, &WorkingController::SaveAllParamFiles);
+  for (QCheckBox* b : AccuracyBoxes())
+    connect(b, &QCheckBox::toggled, this, &WorkingController::SaveAccuracySettings);
   connect(w_->tbb_Tabl_Read, &QToolButton::clicked, this, &WorkingController::ReadTable);
   connect(w_->tbb_Tabl_Clear, &QToolButton::clicked, w_->Memo_Tabl, &QPlainTextEdit::clear);
   ConnectKeys();
@@ -188,6 +202,7 @@ void WorkingController::ConnectParamFiles() {
 void WorkingController::ShowSelection(ModelSelection& sel) {
   images_ = DiagramImages();
   LoadModelSettings(sel.model.ModelDir);
+  LoadAccuracySettings(sel.model.ModelDir);
   // The blank diagrams have no special points and nothing to save.
   marks_.clear();
   w_->SpecialPoints->clear();
@@ -294,6 +309,43 @@ void WorkingController::WriteModelSetting(const char* key, bool on) {
     host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
 }
 
+std::array<QCheckBox*, 3> WorkingController::AccuracyBoxes() const {
+  return {w_->cb_ExactWeights, w_->cb_Precise, w_->cb_Estimate};
+}
+
+AccuracySettings WorkingController::AccuracyChosen() const {
+  AccuracySettings a;
+  a.exact_weights = w_->cb_ExactWeights->isChecked();
+  a.precise = w_->cb_Precise->isChecked();
+  a.estimate = w_->cb_Estimate->isChecked() && w_->cb_Estimate->isEnabled();
+  return a;
+}
+
+void WorkingController::LoadAccuracySettings(const std::string& model_dir) {
+  const std::array<QCheckBox*, 3> boxes = AccuracyBoxes();
+  for (int k = 0; k < 3; ++k) {
+    const QSignalBlocker block(boxes[k]);
+    bool on = false;
+    if (!model_dir.empty()) {
+      const QSettings settings(Q(model_dir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+      on = settings.value(kAccuracyKeys[k], false).toBool();
+    }
+    boxes[k]->setChecked(on);
+  }
+  w_->cb_Estimate->setEnabled(w_->cb_ExactWeights->isChecked() && w_->cb_Precise->isChecked());
+}
+
+void WorkingController::SaveAccuracySettings() {
+  w_->cb_Estimate->setEnabled(w_->cb_ExactWeights->isChecked() && w_->cb_Precise->isChecked());
+  if (model_.ModelDir.empty()) return;
+  QSettings settings(Q(model_.ModelDir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+  const std::array<QCheckBox*, 3> boxes = AccuracyBoxes();
+  for (int k = 0; k < 3; ++k) settings.setValue(kAccuracyKeys[k], boxes[k]->isChecked() ? 1 : 0);
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
+}
+
 // The inverse of the drawing's mapping: pixel x = (X - XMin) * XScale,
 // pixel y = (value - CurveMax[1]) * CurveScale[1].
 void WorkingController::ShowComponentCoords(std::optional<QPoint> p) {
@@ -366,8 +418,15 @@ void WorkingController::UpdateRunReadouts(const RunState& s) {
 void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
   marks_.push_back(mark);
   const QString kind = mark.kind == "switch" ? "switch" : "QSolv";
-  w_->SpecialPoints->addItem(
-      QString("%1 %2: Q = %3").arg(kind).arg(mark.number).arg(Number(mark.q)));
+  QString text = QString("%1 %2: Q = %3").arg(kind).arg(mark.number).arg(Number(mark.q));
+  if (mark.estimated) {
+    text = QString("%1 %2: Q = %3 extrapolated; this grid's error \u2248 %4")
+               .arg(kind)
+               .arg(mark.number)
+               .arg(QString::number(mark.extrapolated, 'g', 12))
+               .arg(OneDigit(mark.error_estimate));
+  }
+  w_->SpecialPoints->addItem(text);
   w_->SpecialPoints->scrollToBottom();
 }
 
@@ -454,6 +513,7 @@ void WorkingController::Run() {
   request.sets = sets_;  // edits made while the run goes apply to the next one
   request.initial_table_path = S(QDir::current().absoluteFilePath("fTABL.rsl"));
   request.write_csv = w_->cb_WriteCSV->isChecked();
+  request.accuracy = AccuracyChosen();
   marks_.clear();
   w_->SpecialPoints->clear();
   std::string error;
@@ -499,9 +559,21 @@ void WorkingController::SavePicture() {
   std::filesystem::path prefix = *f;
   if (prefix.extension() == ".svg" || prefix.extension() == ".png") prefix.replace_extension();
   const std::string base = prefix.string();
+  const std::string q_name = sets_.model.rows() > 1 ? sets_.model.Cell(0, 1) : "";
   const bool ok = SaveAxesPlot(ComponentAxesPlot(run_), base + "-components") &&
-                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_), base + "-multiplicity");
-  if (!ok) host_.ShowError("Cannot write the pictures " + base + "-*");
+                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name), base + "-multiplicity");
+  if (!ok) {
+    host_.ShowError("Cannot write the pictures " + base + "-*");
+    return;
+  }
+  // The status bar names the files written (PREFIX-components and
+  // PREFIX-multiplicity, each .svg and @2x.png); the panel's tip gives their paths.
+  const QString name = Q(prefix.filename().string());
+  QStringList written;
+  for (const char* part : {"-components", "-multiplicity"})
+    for (const char* ext : {".svg", "@2x.png"}) written << Q(base + part + ext);
+  w_->status->Set(panel::kTableFile, QString("Wrote %1-*.svg, *@2x.png").arg(name));
+  w_->status->label(panel::kTableFile)->setToolTip(written.join("\n"));
 }
 
 void WorkingController::ClearDiagrams() {

@@ -5,6 +5,7 @@
 // serves as the run's host (its diagrams and read-outs).
 #pragma once
 
+#include <QCheckBox>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -96,6 +97,12 @@ class WorkingController : public QObject, public RunHost {
   void WriteModelSetting(const char* key, bool on);
   // F1 (help of the tab shown), Ctrl+R and F5 (Run), Ctrl+Shift+S (Save all).
   void ConnectKeys();
+  // The accuracy settings (Method tab) kept in the same file; the error
+  // estimate's box is enabled only with both other boxes checked.
+  std::array<QCheckBox*, 3> AccuracyBoxes() const;
+  AccuracySettings AccuracyChosen() const;
+  void LoadAccuracySettings(const std::string& model_dir);
+  void SaveAccuracySettings();
   // The values under the mouse at pixel p of either diagram; nothing before
   // a run has set the scales.
   void ShowComponentCoords(std::optional<QPoint> p);

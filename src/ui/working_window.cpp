@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,8 +146,32 @@ QWidget* WorkingWindow::BuildMethodTab() {
   StringGrid_Meth->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid_Meth->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   col->addWidget(StringGrid_Meth);
+  col->addWidget(BuildAccuracyGroup(area));
   col->addStretch(1);
   return page;
+}
+
+// Under the method table, in one row: the accuracy settings of the model's runs.
+QWidget* WorkingWindow::BuildAccuracyGroup(QWidget* area) {
+  auto* group = new QGroupBox("Accuracy", area);
+  group->setObjectName("gb_Accuracy");
+  auto* row = new QHBoxLayout(group);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(16);
+  cb_ExactWeights = new QCheckBox("Exact weights (h/6)", group);
+  cb_ExactWeights->setObjectName("cb_ExactWeights");
+  cb_ExactWeights->setToolTip("The difference scheme's weight h/6 itself instead of h*0.1666667");
+  cb_Precise = new QCheckBox("Precise special points", group);
+  cb_Precise->setObjectName("cb_Precise");
+  cb_Precise->setToolTip(
+      "Switch points and solutions at QSolv located by converged solves; the branch is unchanged");
+  cb_Estimate = new QCheckBox("Error estimate (halved grid)", group);
+  cb_Estimate->setObjectName("cb_Estimate");
+  cb_Estimate->setToolTip(
+      "Each switch point located again with every interval halved; needs both boxes before");
+  for (QCheckBox* b : {cb_ExactWeights, cb_Precise, cb_Estimate}) row->addWidget(b);
+  group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return group;
 }
 
 QWidget* WorkingWindow::BuildModelProblemTab() {

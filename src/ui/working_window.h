@@ -58,6 +58,9 @@ class WorkingWindow : public QMainWindow {
   QToolButton* tbb_Meth_Save = nullptr;
   QToolButton* tbb_Meth_Help = nullptr;
   QToolButton* tbb_Meth_Exit = nullptr;
+  QCheckBox* cb_ExactWeights = nullptr;  // accuracy settings, kept in the model's Branchline.ini
+  QCheckBox* cb_Precise = nullptr;
+  QCheckBox* cb_Estimate = nullptr;  // enabled when both above are checked
   // Model & Problem.
   GridTable* StringGrid_Modl = nullptr;
   GridTable* StringGrid_Prob = nullptr;
@@ -110,6 +113,7 @@ class WorkingWindow : public QMainWindow {
  private:
   QWidget* BuildEquationsTab();
   QWidget* BuildMethodTab();
+  QWidget* BuildAccuracyGroup(QWidget* area);
   QWidget* BuildModelProblemTab();
   QWidget* BuildCalcDrawTab(const QImage* component, const QImage* multiplicity);
   void CreateGraphFields(QWidget* area);

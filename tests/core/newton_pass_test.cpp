@@ -158,8 +158,9 @@ void LinearF(double x, const double* y, double P, double* f) {
 }
 
 // Largest residual of the discrete problem (boundary conditions and the
-// Hermite-Simpson interval equations) for newton_linear.dpr.
-double LinearResidual(const RunState& s) {
+// Hermite-Simpson interval equations with the weight h * sixth) for
+// newton_linear.dpr.
+double LinearResidual(const RunState& s, double sixth = 0.1666667) {
   const int N5 = s.N5;
   double worst = std::max(std::fabs(s.V[1][1] + 0.5 * s.V[1][2] - 0.25),
                           std::fabs(s.V[N5][1] - 0.3 * s.V[N5][2] + 0.5));
@@ -172,7 +173,7 @@ double LinearResidual(const RunState& s) {
       ym[j] = (s.V[k][j] + s.V[k + 1][j]) * 0.5 + (fk[j] - fk1[j]) * (h * 0.125);
     LinearF((s.D[k] + s.D[k + 1]) * 0.5, ym, s.QMOD, fm);
     for (int j = 1; j <= 2; ++j) {
-      const double F = s.V[k][j] - s.V[k + 1][j] + (fk[j] + 4 * fm[j] + fk1[j]) * (h * 0.1666667);
+      const double F = s.V[k][j] - s.V[k + 1][j] + (fk[j] + 4 * fm[j] + fk1[j]) * (h * sixth);
       worst = std::max(worst, std::fabs(F));
     }
   }
@@ -243,6 +244,25 @@ TEST_F(NewtonProblem, LinearProblemIsAcceptedAfterThreePassesWhateverTheCurrentP
       }
     }
     EXPECT_TRUE(host.log.empty());
+  }
+}
+
+// The exact-weights setting: the pass solves the scheme with the weight h/6
+// itself, and no longer the one with h * 0.1666667.
+TEST_F(NewtonProblem, ExactWeightsSolveTheSchemeWithHOverSix) {
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "0.1666667");
+    RunState fresh;
+    s = std::move(fresh);
+    Load("newton_linear", 2, 8, {0.7, 0.0});
+    s.accuracy.exact_weights = exact;
+    SetCurrent(kQmod);
+    s.QMOD = 0.7;
+    Fill(Zero);
+    ASSERT_EQ(Converge(), 3);
+    const double own = exact ? 1.0 / 6.0 : 0.1666667, other = exact ? 0.1666667 : 1.0 / 6.0;
+    EXPECT_LT(LinearResidual(s, own), 1e-12);
+    EXPECT_GT(LinearResidual(s, other), 1e-9);
   }
 }
 
@@ -406,6 +426,8 @@ TEST(NewtonPassStages, RegularStageKernelGivesGaussBitForBit) {
         s->IIND = c.IIND == 0 ? NDEL + 2 : c.IIND;
         s->JIND = c.JIND;
         s->KPASS = 2;
+        // Both weights of the scheme, on alternate sizes.
+        s->accuracy.exact_weights = NDIM % 2 == 0;
       }
       NewtonPass(a, lib, host);
       NewtonPass(

@@ -63,6 +63,22 @@ TEST_F(AxesPlotTest, TakeTheCurvesAndMarksFromTheRun) {
   EXPECT_EQ(comp.x_min, 0);
   EXPECT_EQ(comp.x_max, 1);
   EXPECT_LT(comp.y_min, -2);
+  // One panel per curve: its y range from the curve's Min and Max as the
+  // window scales it, or from its data when Max is not above Min.
+  s.CurveMin[1] = -1, s.CurveMax[1] = 1.5, s.CurveMin[2] = s.CurveMax[2] = 0;
+  const AxesPlot panels = ComponentAxesPlot(s);
+  ASSERT_EQ(panels.panels.size(), 2u);
+  EXPECT_EQ(panels.panels[0].y_title, "y1");
+  EXPECT_EQ(panels.panels[0].y_min, -1);
+  EXPECT_EQ(panels.panels[0].y_max, 1.5);
+  EXPECT_EQ(panels.panels[1].series.at(0).label, "y2");
+  EXPECT_LT(panels.panels[1].y_min, -2);
+  EXPECT_GT(panels.panels[1].y_max, 0);
+  for (const AxesPlot& p : panels.panels) {
+    EXPECT_EQ(p.x_min, 0);
+    EXPECT_EQ(p.x_max, 1);
+    EXPECT_FALSE(p.y_ticks.empty());
+  }
 
   // A switch point found while step 3 was recorded lies between indices 3 and 4.
   const AxesPlot mul = MultiplicityAxesPlot(s, {{"switch", 1, 2.9, 3}, {"given", 1, 2, 1}});
@@ -75,6 +91,8 @@ TEST_F(AxesPlotTest, TakeTheCurvesAndMarksFromTheRun) {
   EXPECT_DOUBLE_EQ(mul.marks[1].y, 2);  // on the segment from Q = 1 to Q = 2 at its end
   EXPECT_TRUE(mul.has_vertical_line);
   EXPECT_EQ(mul.vertical_x, 2);
+  EXPECT_EQ(mul.x_title, "Q");
+  EXPECT_EQ(MultiplicityAxesPlot(s, {}, "LAMBDA").x_title, "LAMBDA");
 }
 
 TEST_F(AxesPlotTest, SavedPicturesReadBack) {

@@ -292,6 +292,54 @@ TEST_F(RunnerTest, ValuesARunCannotUseAreRefusedAtTheStart) {
   }
 }
 
+// --set NAME=VALUE of every kind of name, as the dry run shows the result,
+// and the names and values it refuses.
+TEST_F(RunnerTest, SetChangesParametersByNameAsATypedCellWould) {
+  WriteFile(dir_ / "Special.dpr", "library Special;\r\nvar\r\n  GROWTH\r\n  : Double;\r\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string expected;  // in the dry run's output (status 0) or its error line
+  };
+  const std::vector<Case> cases = {
+      {"--set ndel=6 --set iind=8", 0, "NDEL = 6  QMOD = -1"},
+      {"--set NDEL=7 --set Ndel=8 --set IIND=10", 0, "NDEL = 8  QMOD = -1"},
+      {"--set EXACT=2.5e-7", 0, "EXACT = 2.5e-07"},
+      {"--set 'hv[1]=0.07'", 0, "J = 1: HV = 0.07"},
+      {"--set YS1=2", 0, "YS = 2"},
+      {"--set hmod=0.003", 0, "HMOD = 0.003"},
+      {"--set qsolv=-0.25", 0, "QSolv = -0.25"},
+      {"--set eQMin=-3", 0, "QMin = -3"},
+      {"--set NuCo_P2=1", 0, "NKC[2] = 1"},
+      {"--set growth=2.5", 0, "SPar[1] = 2.5"},
+      {"--set P1=3", 0, "SPar[1] = 3"},
+      {"--exact-weights --precise", 0,
+       "exact weights: on  precise special points: on  error estimate: off"},
+      {"--set NDELL=5", 1, "error: --set: there is no parameter NDELL; the names are NDEL, QMOD, "},
+      {"--set NDEL=abc", 1, "error: 'abc' is not a valid integer value"},
+      {"--set QSolv=1,5", 1, "error: '1,5' is not a valid floating point value"},
+      {"--set NDEL=0", 1, "error: NDEL = 0 is outside its allowed range 1..20 (NMAX)"},
+      {"--set NDEL", 1, "error: --set NDEL: NAME=VALUE is needed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = RunRunner("--dry-run " + c.args + " fold", tmp_.path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::string& where = c.status == 0 ? r.out : r.err;
+    EXPECT_NE(where.find(c.expected), std::string::npos) << where;
+  }
+  // The unknown name's message lists every kind of name there is.
+  const Result unknown = RunRunner("--dry-run --set nothing=1 fold", tmp_.path());
+  for (const char* name : {"ADF", "HV[1]", "QMODS", "eQSolv", "eMax_P2", "GROWTH"})
+    EXPECT_NE(unknown.err.find(name), std::string::npos) << name;
+  // The parameter files stay as they were; a run uses the value set.
+  EXPECT_EQ(ReadFile(dir_ / "Grap_Param.ish").find("-7.50000E-01"), std::string::npos);
+  const Result run = RunRunner("--set QSolv=-0.75 fold", tmp_.path(), BL_RUNNER, "timeout 60 ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(Count("fTABL_Qsl.rsl", "  QMOD  = -7.50000E-01"), 0);
+  EXPECT_EQ(RunRunner("--estimate fold", tmp_.path()).status, 2);
+}
+
 // A new model with two components runs with every default: curve 3's default
 // component does not exist, so the defaults switch it off. A 3 that the user
 // typed is still refused.

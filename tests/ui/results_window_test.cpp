@@ -142,6 +142,57 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(w->SpecialPoints->count(), items.size());
   }
 
+  // The Method tab's accuracy boxes: kept in the model's settings file, the
+  // estimate's box usable only with both others, and a run with all three
+  // lists the fold's extrapolated value and this grid's error.
+  void testAccuracySettingsAreKeptPerModelAndListTheEstimate() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    const fs::path dir = b.model("Bratu");
+    ClickTab(w->tabs, WorkingWindow::kMethod);
+    QTRY_VERIFY(w->cb_ExactWeights->isVisible());
+    for (QCheckBox* box : {w->cb_ExactWeights, w->cb_Precise, w->cb_Estimate})
+      QVERIFY(!box->isChecked());
+    QVERIFY(!w->cb_Estimate->isEnabled());
+    QTest::mouseClick(w->cb_ExactWeights, Qt::LeftButton);
+    QVERIFY(!w->cb_Estimate->isEnabled());
+    QTest::mouseClick(w->cb_Precise, Qt::LeftButton);
+    QVERIFY(w->cb_Estimate->isEnabled());
+    QTest::mouseClick(w->cb_Estimate, Qt::LeftButton);
+    const QSettings ini(Q(dir / "Branchline.ini"), QSettings::IniFormat);
+    for (const char* key : {"ExactWeights", "PreciseSpecialPoints", "ErrorEstimate"})
+      QCOMPARE(ini.value(key).toInt(), 1);
+
+    ClickTab(w->tabs, WorkingWindow::kCalcDraw);
+    RunToItsEnd(w);
+    QString fold;
+    for (int i = 0; i < w->SpecialPoints->count(); ++i)
+      if (w->SpecialPoints->item(i)->text().startsWith("switch 1"))
+        fold = w->SpecialPoints->item(i)->text();
+    const QRegularExpression re(
+        "^switch 1: Q = (\\S+) extrapolated; this grid's error \u2248 [1-9]e-[1-9]\\d?$");
+    const auto m = re.match(fold);
+    QVERIFY2(m.hasMatch(), qPrintable(fold));
+    QVERIFY2(std::fabs(m.captured(1).toDouble() - 3.513830719125162) < 1e-9, qPrintable(fold));
+
+    // The setting comes back with the model; unchecking precise disables the estimate.
+    QVERIFY(b.Select("Troesch"));
+    QVERIFY(!w->cb_ExactWeights->isChecked());
+    QVERIFY(b.Select("Bratu"));
+    ClickTab(w->tabs, WorkingWindow::kMethod);
+    QTRY_VERIFY(w->cb_Precise->isVisible());
+    QVERIFY(w->cb_ExactWeights->isChecked() && w->cb_Estimate->isChecked());
+    QTest::mouseClick(w->cb_Precise, Qt::LeftButton);
+    QVERIFY(!w->cb_Estimate->isEnabled());
+    QCOMPARE(QSettings(Q(dir / "Branchline.ini"), QSettings::IniFormat)
+                 .value("PreciseSpecialPoints")
+                 .toInt(),
+             0);
+  }
+
   void testSavePictureWritesBothDiagrams() {
     Bench b({"Bratu"});
     QVERIFY(b.ok);
@@ -164,8 +215,16 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(png.size(), QSize(bl::kAxesWidth, bl::kAxesHeight));
     QSvgRenderer svg(Q(dir / "fold-components.svg"));
     QVERIFY(svg.isValid());
-    // The multiplicity picture carries the fold's mark, reported by the run.
+    // The multiplicity picture carries the fold's mark, reported by the run,
+    // and the model's name of Q; the components picture has a panel (a
+    // y-axis title) per curve.
     QVERIFY(FileText(dir / "fold-multiplicity.svg").contains("switch 1"));
+    QVERIFY(FileText(dir / "fold-multiplicity.svg").contains("LAMBDA"));
+    const QString comp = FileText(dir / "fold-components.svg");
+    QVERIFY(comp.contains(">y1<") && comp.contains(">y2<"));
+    // The status bar says which files were written.
+    QCOMPARE(w->status->Text(1), QString("Wrote fold-*.svg, *@2x.png"));
+    QVERIFY(w->status->label(1)->toolTip().contains(Q(dir / "fold-components@2x.png")));
   }
 };
 

@@ -37,14 +37,19 @@ struct Frame {
   }
 };
 
-void PaintTicks(const AxesPlot& p, const Frame& f, QPainter& g) {
+void PaintXTicks(const AxesPlot& p, const Frame& f, QPainter& g, bool labelled) {
   const QFontMetricsF fm(g.font());
   for (double t : p.x_ticks) {
     const QPointF at = f.Map(t, p.y_min);
     g.drawLine(at, at + QPointF(0, 6));
+    if (!labelled) continue;
     const QString s = TickText(t);
     g.drawText(QPointF(at.x() - fm.horizontalAdvance(s) / 2, at.y() + 8 + fm.ascent()), s);
   }
+}
+
+void PaintYTicks(const AxesPlot& p, const Frame& f, QPainter& g) {
+  const QFontMetricsF fm(g.font());
   for (double t : p.y_ticks) {
     const QPointF at = f.Map(p.x_min, t);
     g.drawLine(at, at - QPointF(6, 0));
@@ -53,18 +58,29 @@ void PaintTicks(const AxesPlot& p, const Frame& f, QPainter& g) {
   }
 }
 
+void PaintTicks(const AxesPlot& p, const Frame& f, QPainter& g) {
+  PaintXTicks(p, f, g, true);
+  PaintYTicks(p, f, g);
+}
+
+// The y-axis title, turned upright, left of the frame's middle.
+void PaintYTitle(const std::string& title, const Frame& f, QPainter& g) {
+  const QFontMetricsF fm(g.font());
+  g.save();
+  g.translate(16 + fm.ascent(), f.area.center().y());
+  g.rotate(-90);
+  const QString yt = QString::fromStdString(title);
+  g.drawText(QPointF(-fm.horizontalAdvance(yt) / 2, 0), yt);
+  g.restore();
+}
+
 void PaintTitles(const AxesPlot& p, const Frame& f, QPainter& g, int width, int height) {
   const QFontMetricsF fm(g.font());
   const QString title = QString::fromStdString(p.title);
   g.drawText(QPointF((width - fm.horizontalAdvance(title)) / 2, 8 + fm.ascent()), title);
   const QString xt = QString::fromStdString(p.x_title);
   g.drawText(QPointF(f.area.center().x() - fm.horizontalAdvance(xt) / 2, height - 12), xt);
-  g.save();
-  g.translate(16 + fm.ascent(), f.area.center().y());
-  g.rotate(-90);
-  const QString yt = QString::fromStdString(p.y_title);
-  g.drawText(QPointF(-fm.horizontalAdvance(yt) / 2, 0), yt);
-  g.restore();
+  PaintYTitle(p.y_title, f, g);
 }
 
 void PaintCurves(const AxesPlot& p, const Frame& f, QPainter& g) {
@@ -139,6 +155,32 @@ void EnsureGuiApplication() {
   static QGuiApplication app(argc, argv);
 }
 
+// The panels of p in a column inside `area`, each with its own y-axis and
+// legend; x tick labels and the x title under the lowest only.
+void PaintPanels(const AxesPlot& p, const QRectF& area, QPainter& g, int width, int height) {
+  const int n = static_cast<int>(p.panels.size());
+  const double gap = 0.03 * height;
+  const double h = (area.height() - gap * (n - 1)) / n;
+  const QFontMetricsF fm(g.font());
+  for (int k = 0; k < n; ++k) {
+    const AxesPlot& panel = p.panels[k];
+    const Frame f{QRectF(area.left(), area.top() + k * (h + gap), area.width(), h), panel.x_min,
+                  panel.x_max, panel.y_min, panel.y_max};
+    PaintCurves(panel, f, g);
+    g.setPen(QPen(Qt::black, 1));
+    g.drawRect(f.area);
+    PaintXTicks(panel, f, g, k == n - 1);
+    PaintYTicks(panel, f, g);
+    PaintYTitle(panel.y_title, f, g);
+    PaintLegend(panel, f, g);
+  }
+  g.setPen(Qt::black);
+  const QString title = QString::fromStdString(p.title);
+  g.drawText(QPointF((width - fm.horizontalAdvance(title)) / 2, 8 + fm.ascent()), title);
+  const QString xt = QString::fromStdString(p.x_title);
+  g.drawText(QPointF(area.center().x() - fm.horizontalAdvance(xt) / 2, height - 12), xt);
+}
+
 }  // namespace
 
 void PaintAxesPlot(const AxesPlot& p, QPainter& g, int width, int height) {
@@ -147,8 +189,12 @@ void PaintAxesPlot(const AxesPlot& p, QPainter& g, int width, int height) {
   font.setPixelSize(height / 46);
   g.setFont(font);
   g.fillRect(QRectF(0, 0, width, height), Qt::white);
-  Frame f{QRectF(QPointF(0.14 * width, 0.07 * height), QPointF(0.96 * width, 0.9 * height)),
-          p.x_min, p.x_max, p.y_min, p.y_max};
+  const QRectF area(QPointF(0.14 * width, 0.07 * height), QPointF(0.96 * width, 0.9 * height));
+  if (!p.panels.empty()) {
+    PaintPanels(p, area, g, width, height);
+    return;
+  }
+  Frame f{area, p.x_min, p.x_max, p.y_min, p.y_max};
   PaintCurves(p, f, g);
   g.setPen(QPen(Qt::black, 1));
   g.drawRect(f.area);

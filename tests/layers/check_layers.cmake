@@ -1,0 +1,67 @@
+# Checks every #include "folder/..." under SRC_DIR against the layer rows
+# written by the build (ROWS_FILE: one line "folder=used,used" per layer).
+# A file may include its own layer and the layers its row names; any other
+# include is reported as "FILE includes FOLDER/: LAYER may use ..." and the
+# check fails.
+#
+#   cmake -DROWS_FILE=build/layer_rows.txt -DSRC_DIR=src -P check_layers.cmake
+
+file(STRINGS "${ROWS_FILE}" rows)
+set(folders "")
+foreach(row ${rows})
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${row}")
+  set(folder "${CMAKE_MATCH_1}")
+  string(REPLACE "," ";" uses_${folder} "${CMAKE_MATCH_2}")
+  list(APPEND folders "${folder}")
+endforeach()
+
+# The layer a path belongs to: the longest row folder that holds it
+# ("results/draw/x.h" is in results/draw, not in results).
+function(layer_of path out)
+  set(best "")
+  string(LENGTH "" best_length)
+  foreach(folder ${folders})
+    string(LENGTH "${folder}" length)
+    string(FIND "${path}" "${folder}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best "${folder}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+get_filename_component(src_name "${SRC_DIR}" NAME)
+file(GLOB_RECURSE sources RELATIVE "${SRC_DIR}" "${SRC_DIR}/*.cpp" "${SRC_DIR}/*.h")
+list(SORT sources)
+set(faults 0)
+foreach(source ${sources})
+  layer_of("${source}" layer)
+  if(layer STREQUAL "")
+    continue()
+  endif()
+  file(STRINGS "${SRC_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
+    layer_of("${CMAKE_MATCH_1}" used)
+    if(used STREQUAL "" OR used STREQUAL layer)
+      continue()
+    endif()
+    list(FIND uses_${layer} "${used}" allowed)
+    if(allowed EQUAL -1)
+      if(uses_${layer})
+        string(REPLACE ";" ", " may "${uses_${layer}}")
+        set(may "may use ${may}")
+      else()
+        set(may "may use no other layer")
+      endif()
+      message(NOTICE "${src_name}/${source} includes ${used}/: ${layer} ${may}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layer rows")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files follow the layer rows")

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace bl {
 namespace {
 
@@ -14,7 +18,7 @@ struct ClipCase {
 
 // The rectangle [0, 10] x [0, 20].
 const ClipCase kCases[] = {
-    {"wholly inside stays bit for bit", {1.25, 2.5}, {9.75, 19.5}, true, {1.25, 2.5}, {9.75, 19.5}},
+    {"wholly inside", {1.25, 2.5}, {9.75, 19.5}, true, {1.25, 2.5}, {9.75, 19.5}},
     {"horizontal through both sides", {-5, 4}, {15, 4}, true, {0, 4}, {10, 4}},
     {"vertical through top and bottom, downwards", {3, 30}, {3, -10}, true, {3, 20}, {3, 0}},
     {"diagonal entering at a corner", {-10, -20}, {5, 10}, true, {0, 0}, {5, 10}},
@@ -32,10 +36,13 @@ TEST(SegmentClipTest, ClipsEachCaseToTheRectangle) {
     SCOPED_TRACE(c.what);
     QPointF a = c.a, b = c.b;
     EXPECT_EQ(ClipSegment(a, b, 0, 0, 10, 20), c.inside);
-    EXPECT_NEAR(a.x(), c.a_out.x(), 1e-12);
-    EXPECT_NEAR(a.y(), c.a_out.y(), 1e-12);
-    EXPECT_NEAR(b.x(), c.b_out.x(), 1e-12);
-    EXPECT_NEAR(b.y(), c.b_out.y(), 1e-12);
+    // An end is a + t*(b - a): exact up to a few roundings of the segment's length.
+    const double tol = 8 * std::numeric_limits<double>::epsilon() *
+                       std::max({1.0, std::fabs(c.b.x() - c.a.x()), std::fabs(c.b.y() - c.a.y())});
+    EXPECT_NEAR(a.x(), c.a_out.x(), tol);
+    EXPECT_NEAR(a.y(), c.a_out.y(), tol);
+    EXPECT_NEAR(b.x(), c.b_out.x(), tol);
+    EXPECT_NEAR(b.y(), c.b_out.y(), tol);
   }
 }
 

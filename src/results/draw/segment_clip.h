@@ -8,8 +8,9 @@
 namespace bl {
 
 // Liang-Barsky clip of the segment a-b to [x0, x1] x [y0, y1].
-// On true, a and b are the ends of the part inside, in the same direction
-// (an end inside stays exactly as it was). On false nothing of the segment is
+// On true, a and b are the ends of the part inside, in the same direction,
+// each computed as a + t * (b - a) (an end inside keeps t = 0 or 1, so it is
+// its old value up to one rounding). On false nothing of the segment is
 // inside and a and b are unchanged. A segment of zero length is inside when
 // its point is.
 bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1);

@@ -24,13 +24,13 @@ namespace bl {
 namespace {
 
 // Each set is converted into a scratch record and copied into the run state
-// only when all of it converted, so a cell that does not convert leaves the
-// run state as it was.
+// only when all of it converted (and, for the method values, passed their
+// ranges), so a refused cell leaves the run state as it was.
 void TakeMethodValues(RunState& s, const StringGrid& g) {
   RunState converted;
   ConvertMethodParams(g, converted);
+  ValidateMethodValues(converted, s.NDIM, s.NMAX);
   CopyMethodValues(converted, s);
-  ValidateMethodValues(s, s.NDIM, s.NMAX);
 }
 
 void ResetCounters(RunState& s) {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "ui/widgets_common.h"
+
 namespace bl::ui {
 
 StringGridModel::StringGridModel(int fixed_rows, int fixed_cols, QObject* parent)
@@ -60,9 +62,9 @@ GridTable::GridTable(int fixed_rows, int fixed_cols, QWidget* parent)
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setStyleSheet(
-      "QTableView { background: #FFFFF0; gridline-color: #C0C0C0; }"
-      "QTableView::item { padding: 0px; }");
+  setStyleSheet(QString("QTableView { background: %1; gridline-color: #C0C0C0; }"
+                        "QTableView::item { padding: 0px; }")
+                    .arg(kIvory));
   QFont f("DejaVu Sans Mono");
   f.setStyleHint(QFont::Monospace);
   f.setBold(true);

@@ -416,7 +416,7 @@ QWidget* WorkingWindow::BuildTablesTab() {
   Memo_Tabl->setReadOnly(true);
   Memo_Tabl->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo_Tabl->setFont(FixedBoldFont(13));
-  Memo_Tabl->setStyleSheet("QPlainTextEdit { background: #FFFFF0; }");
+  Memo_Tabl->setStyleSheet(QString("QPlainTextEdit { background: %1; }").arg(kIvory));
   Memo_Tabl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo_Tabl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   col->addWidget(Memo_Tabl);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "results/draw/diagram_images.h"
+#include "results/draw/segment_clip.h"
 #include "state/diagram_scales.h"
 #include "state/run_state.h"
 
@@ -86,31 +87,10 @@ class ReferenceImages {
     return std::fabs(p.x()) <= 1e5 && std::fabs(p.y()) <= 1e5;
   }
 
-  // Liang-Barsky on the picture widened by 16 pixels; false when nothing is left.
+  // The picture widened by 16 pixels, clipped by the clip that has its own
+  // table test (segment_clip_test).
   static bool Clip(QPointF& a, QPointF& b) {
-    const double x0 = -16, y0 = -16, x1 = kPlotWidth + 16, y1 = kPlotHeight + 16;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - x0, x1 - a.x(), a.y() - y0, y1 - a.y()};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) return false;
-        continue;
-      }
-      const double r = q[i] / p[i];
-      if (p[i] < 0) {
-        if (r > t1) return false;
-        if (r > t0) t0 = r;
-      } else {
-        if (r < t0) return false;
-        if (r < t1) t1 = r;
-      }
-    }
-    const QPointF start = a;
-    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-    return true;
+    return ClipSegment(a, b, -16, -16, kPlotWidth + 16, kPlotHeight + 16);
   }
 
   static void Polyline(QPainter& p, const QPolygonF& pts) {

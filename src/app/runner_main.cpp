@@ -370,11 +370,10 @@ bool LoadPictures(const Options& o, bl::LoadedPictures& pictures) {
 bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
   const std::string components = prefix + "-components.png";
   const std::string multiplicity = prefix + "-multiplicity.png";
-  const char* failed = !pictures.SaveComponentPng(components.c_str())        ? components.c_str()
-                       : !pictures.SaveMultiplicityPng(multiplicity.c_str()) ? multiplicity.c_str()
-                                                                             : nullptr;
-  if (!failed) return true;
-  std::fprintf(stderr, "error: cannot write %s\n", failed);
+  if (pictures.SaveComponentPng(components.c_str()) &&
+      pictures.SaveMultiplicityPng(multiplicity.c_str()))
+    return true;
+  std::fprintf(stderr, "error: %s\n", pictures.LastError());
   return false;
 }
 
@@ -405,7 +404,7 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
     const std::string marks = bl::MarksText(host.special_marks());
     const std::string q_name = d.NPAR >= 1 ? ses.Params.model.Cell(0, 1) : "";
     if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str(), q_name.c_str())) {
-      std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
+      std::fprintf(stderr, "error: %s\n", pictures.get()->LastError());
       pictures_ok = false;
     }
   }

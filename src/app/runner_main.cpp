@@ -295,9 +295,10 @@ void DryRun(const LoadedModel& ses, const bl::AccuracySettings& accuracy) {
   std::fflush(stdout);
 }
 
-// The model's dimensions, read and checked as a selection in the windows
-// reads them. The run arrays are sized from them only for a run (a dry run
-// needs none).
+// The model's dimensions from Dimens.ish, each checked against its range;
+// a missing or unreadable file throws with its file error text. Only a run
+// sizes the run arrays from them, after checking that they fit in memory
+// (RunInOwnProcess); a dry run allocates none.
 void ReadDimensions(const fs::path& path, LoadedModel& ses) {
   ses.dims = bl::ReadDimensionsFile(path);
 }

@@ -351,9 +351,10 @@ void DryRun(const LoadedModel& ses, const bl::AccuracySettings& accuracy) {
   std::fflush(stdout);
 }
 
-// The model's dimensions, read and checked as a selection in the windows
-// reads them. The run arrays are sized from them only for a run (a dry run
-// needs none).
+// The model's dimensions from Dimens.ish, each checked against its range;
+// a missing or unreadable file throws with its file error text. Only a run
+// sizes the run arrays from them, after checking that they fit in memory
+// (RunInOwnProcess); a dry run allocates none.
 void ReadDimensions(const fs::path& path, LoadedModel& ses) {
   ses.dims = bl::ReadDimensionsFile(path);
 }
@@ -426,11 +427,10 @@ bool LoadPictures(const Options& o, bl::LoadedPictures& pictures) {
 bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
   const std::string components = prefix + "-components.png";
   const std::string multiplicity = prefix + "-multiplicity.png";
-  const char* failed = !pictures.SaveComponentPng(components.c_str())        ? components.c_str()
-                       : !pictures.SaveMultiplicityPng(multiplicity.c_str()) ? multiplicity.c_str()
-                                                                             : nullptr;
-  if (!failed) return true;
-  std::fprintf(stderr, "error: cannot write %s\n", failed);
+  if (pictures.SaveComponentPng(components.c_str()) &&
+      pictures.SaveMultiplicityPng(multiplicity.c_str()))
+    return true;
+  std::fprintf(stderr, "error: %s\n", pictures.LastError());
   return false;
 }
 
@@ -467,7 +467,7 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
     const std::string marks = bl::MarksText(host.special_marks());
     const std::string q_name = d.NPAR >= 1 ? ses.Params.model.Cell(0, 1) : "";
     if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str(), q_name.c_str())) {
-      std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
+      std::fprintf(stderr, "error: %s\n", pictures.get()->LastError());
       pictures_ok = false;
     }
   }

@@ -1,12 +1,11 @@
 // The pieces of the history of runs: the library's hash, run.json written
 // and read back, the bounds from Branchline.ini, the cut (oldest first, by
 // count and by size), and the texts that name points and start pairs.
-#include "results/run_history.h"
-
 #include <gtest/gtest.h>
 
 #include "results/json_text.h"
 #include "results/kept_runs.h"
+#include "results/run_history.h"
 #include "results/run_start.h"
 #include "results/sha256.h"
 #include "support/test_support.h"

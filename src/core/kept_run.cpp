@@ -46,9 +46,10 @@ RunEnd KeptRun::Finish(const RunState& s, const ResultTables& tables, RunEnd end
   e.how = EndHow(end);
   e.text = last_text_;
   e.exit_status = end == RunEnd::kPlanned ? 0 : 1;
+  e.special_points = marks_;
   try {
     entry_.Finish(s, tables, e);
-  } catch (const Error& err) {
+  } catch (const std::exception& err) {
     host_.ShowError(err.what());
     return RunEnd::kError;
   }
@@ -83,7 +84,10 @@ void KeptRun::ClearMultiplicityDiagram() { host_.ClearMultiplicityDiagram(); }
 void KeptRun::DrawComponentDiagram(const RunState& s) { host_.DrawComponentDiagram(s); }
 void KeptRun::ExtendMultiplicityDiagram(const RunState& s) { host_.ExtendMultiplicityDiagram(s); }
 void KeptRun::UpdateRunReadouts(const RunState& s) { host_.UpdateRunReadouts(s); }
-void KeptRun::SpecialPointRecorded(const SpecialMark& mark) { host_.SpecialPointRecorded(mark); }
+void KeptRun::SpecialPointRecorded(const SpecialMark& mark) {
+  marks_.push_back(mark);
+  host_.SpecialPointRecorded(mark);
+}
 bool KeptRun::StopRequested() const { return host_.StopRequested(); }
 
 }  // namespace bl

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/run_host.h"
 #include "results/run_history.h"
@@ -50,6 +51,7 @@ class KeptRun : public RunHost {
   const RunInputs& in_;
   bool on_ = false;
   std::string last_text_;
+  std::vector<SpecialMark> marks_;
   RunHistoryEntry entry_;
 };
 

@@ -39,7 +39,10 @@ class ResultTables {
   // Also writes the full-precision CSV files beside the tables (branch.csv,
   // solutions.csv, special_points.csv) for NDIM components: the records below
   // add their rows to them. Call after Open.
-  void OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate = false);
+  // With in_background, their rows are written by a thread of their own
+  // (CsvTables::Open).
+  void OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate = false,
+               bool in_background = false);
 
   // fTABL_Sol.rsl: ISTEP, IIND, JIND, QMOD and the rows of D and V selected by
   // ITABL (nodes 1, 1+ITABL, ... up to N5, and node N5 once more when N5 is a

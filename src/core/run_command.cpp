@@ -154,6 +154,7 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
   ResultTables tables;
   try {
     tables.Open(in.model_name, in.model_dir);
+    tables.OpenBranchPoints(in.model_dir, s.NDIM);
     CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
     bool refused = false;

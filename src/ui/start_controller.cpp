@@ -174,7 +174,7 @@ void StartController::ReadSourceFiles() {
     return [this, dir, filter] { return host_.AskOpenFile(dir, QString(), filter); };
   };
   const SourceRead read = ReadSource(S(w_->cb_Equa->currentText()), host_,
-                                     chooser("Equations (*.dpr)"), chooser("Dimens (*.ish)"));
+                                     chooser("Equations (*.dpr)"), chooser("Dimens (*.ish)"), FieldTexts());
   if (read.source) {
     ShowEditorLines(read.source->lines);
     source_encoding_ = read.source->encoding;

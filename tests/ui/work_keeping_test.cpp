@@ -189,7 +189,7 @@ class WorkKeepingTest : public QObject {
     } cases[] = {
         {{"-2", "1", "10", "10"}, "NDIM = -2 is outside its allowed range 1..30000"},
         {{"40000", "1", "10", "10"}, "NDIM = 40000 is outside its allowed range 1..30000"},
-        {{"2", "-1", "10", "10"}, "NPAR = -1 is outside its allowed range 1..1000000"},
+        {{"2", "-1", "10", "10"}, "NPAR = -1 is outside its allowed range 0..1000000"},
         {{"2", "1", "1000000000", "10"},
          "NMAX = 1000000000 is outside its allowed range 1..100000000"},
         {{"2", "1", "10", "0"}, "NBIF = 0 is outside its allowed range 1..100000000"},
@@ -213,12 +213,13 @@ class WorkKeepingTest : public QObject {
     b.answers.log.clear();
     TriggerMenuItem(s->tbb_Equa_Read, s->pum_Temp1);
     QTRY_COMPARE(b.answers.log,
-                 QStringList{"Error: NPAR = -1 is outside its allowed range 1..1000000"});
+                 QStringList{"Error: NPAR = -1 is outside its allowed range 0..1000000"});
     QVERIFY(!s->Panel5_ParName->isVisible());
   }
 
-  // The names table keeps the dimensions it was opened for: picking a model
-  // without parameters in between is refused, and OK writes the template.
+  // The names table keeps the dimensions it was opened for: a model without
+  // parameters picked in between is selected (its model grid has the header
+  // row only), and OK writes the template for the dimensions of the table.
   void testNamesTableAfterAModelWithoutParameters() {
     Bench b;
     QVERIFY(b.ok);
@@ -230,9 +231,10 @@ class WorkKeepingTest : public QObject {
     QTRY_VERIFY(s->Panel5_ParName->isVisible());
     b.answers.log.clear();
     QVERIFY(PickEntry(s->cb_Equa, "NoPar"));
-    QTRY_COMPARE(b.answers.log,
-                 QStringList{"Error: NPAR = 0 is outside its allowed range 1..1000000 in " +
-                             Q(b.model("NoPar") / "Dimens.ish")});
+    QTRY_COMPARE(s->status->Text(0), QString("NoPar"));
+    QCOMPARE(b.answers.log, QStringList());
+    QCOMPARE(s->ed_NPAR->text(), QString("0"));
+    QCOMPARE(b.work()->StringGrid_Modl->rowCount(), 1);
     QTest::mouseClick(s->Button1_OK, Qt::LeftButton);
     QTRY_VERIFY(!s->Panel5_ParName->isVisible());
     QVERIFY(s->Memo_Equa->toPlainText().contains("  SP1, SP2, SP3"));

@@ -240,4 +240,12 @@ inline std::string UnknownParameterName(const std::string& name, const std::stri
   return "--set: there is no parameter " + name + "; the names are " + names;
 }
 
+// The history of runs (MODEL_DIR/runs) and starts from a kept point.
+inline std::string RunNotKept(int run, const std::string& runs_dir) {
+  return "Run " + std::to_string(run) + " is not kept in " + runs_dir;
+}
+inline std::string KeptRunLacks(int run, const std::string& file) {
+  return "Run " + std::to_string(run) + " has no " + file;
+}
+
 }  // namespace bl::msg

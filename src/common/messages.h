@@ -155,6 +155,11 @@ inline std::string ModelDirectoryDeleted(const std::string& name) {
   return "Directory  \"" + name + "\"  is deleted";
 }
 inline std::string CouldNotDelete(const std::string& path) { return "Could NOT delete " + path; }
+// Before work that is not saved is left: "Save changes to Meth_Param.ish,
+// Special.dpr?", the files named as the caller lists them.
+inline std::string SaveChangesTo(const std::string& files) {
+  return "Save changes to " + files + "?";
+}
 inline constexpr const char* kSourceSaved =
     "0_1) File  \"Special.dpr\"  is saved in directory of the project";
 inline constexpr const char* kParNamSave = "Par_Nam_Save";

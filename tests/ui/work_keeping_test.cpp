@@ -48,6 +48,10 @@ struct Edits {
   }
 };
 
+// The question before the edits are left.
+const QString kEditsQuestion =
+    "Save: Save changes to Meth_Param.ish, Modl_Param.ish, Prob_Param.ish, Grap_Param.ish?";
+
 // Exit on the Calc & Draw tab, then Work: the working window is back.
 void ExitAndWork(Bench& b) {
   QTest::mouseClick(b.work()->tbb_Calc_Exit, Qt::LeftButton);
@@ -127,10 +131,13 @@ class WorkKeepingTest : public QObject {
     edits.Make(w);
     QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
     QTRY_VERIFY(!w->isVisible());
+    // Leaving the edits asks first; Discard goes on with the selection.
     b.answers.log.clear();
+    b.answers.save_answers = {QMessageBox::Discard};
     QVERIFY(b.Select("Troesch"));
-    QCOMPARE(b.answers.log, QStringList{"Branchline: File  \"" + Q(b.model("Troesch")) +
-                                        "/Special.dpr\"  does not exist"});
+    QCOMPARE(b.answers.log,
+             (QStringList{kEditsQuestion, "Branchline: File  \"" + Q(b.model("Troesch")) +
+                                              "/Special.dpr\"  does not exist"}));
     QTest::mouseClick(b.start()->tbb_Equa_Work, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     edits.Check(w);
@@ -157,8 +164,9 @@ class WorkKeepingTest : public QObject {
     b.answers.log.clear();
     ClickTab(s->tabs, 1);
     QVERIFY(PickEntry(s->cb_Equa, "Broken"));
-    QTRY_COMPARE(b.answers.log.size(), 1);
-    QCOMPARE(b.answers.log[0], "Error: NDIM = -2 is outside its allowed range 1..30000 in " +
+    QTRY_COMPARE(b.answers.log.size(), 2);
+    QCOMPARE(b.answers.log[0], kEditsQuestion);
+    QCOMPARE(b.answers.log[1], "Error: NDIM = -2 is outside its allowed range 1..30000 in " +
                                    Q(b.model("Broken") / "Dimens.ish"));
     QCOMPARE(s->cb_Equa->currentText(), QString("Bratu"));
     QCOMPARE(s->status->Text(0), QString("Bratu"));

@@ -7,8 +7,9 @@
 // grid, the row's name and the cell's text: "'1,5e-3' is not a valid
 // floating point value (Model Parameters, LAMBDA: '1,5e-3')"; model rows
 // without a name are named SPar[r], problem cells HV[j] .. HY[j], HMOD and
-// QMODS, graph fields XMin .. QSolv or their field names (NuCo_L1, ...). The run setup converts into a scratch RunState and copies the
-// values over once they are all converted.
+// QMODS, graph fields XMin .. QSolv or their field names (NuCo_L1, ...).
+// The run setup converts into a scratch RunState and copies the values over
+// once they are all converted.
 #pragma once
 
 #include <vector>

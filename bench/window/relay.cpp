@@ -70,7 +70,7 @@ double MeasureRelayCost(const std::filesystem::path& dir,
   static char name[] = "branchline-bench";
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  ui::WorkingWindow window(nullptr, nullptr);
+  ui::WorkingWindow window;
   ui::NoticeWindow notice(&window);
   ui::QtHost host({nullptr, &window, &notice, nullptr, nullptr}, dir.parent_path());
   CurrentModel model;

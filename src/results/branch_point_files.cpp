@@ -51,6 +51,13 @@ void BranchPointFiles::Write(const RunState& s, const std::string& table_record,
   WriteFlushed(files_[1], rows, paths_[1]);
 }
 
+std::vector<std::string> BranchPointFiles::Paths() const {
+  std::vector<std::string> out;
+  for (const std::string& p : paths_)
+    if (!p.empty()) out.push_back(p);
+  return out;
+}
+
 std::string BranchPointFiles::Close() {
   return CloseFiles(files_.data(), paths_.data(), files_.size());
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bl {
 
@@ -35,6 +36,8 @@ class BranchPointFiles {
   // header row for NDIM components.
   void Open(const std::string& model_dir, const std::string& table_header, int NDIM);
   bool is_open() const { return files_[0] != nullptr; }
+  // The paths of the files opened by the last Open (none before it).
+  std::vector<std::string> Paths() const;
 
   // Branch point IBPT: table_record into the table, and its rows from VP
   // rows 1..N5 (the profile), TP rows 1..N5 (the second tangent), QMODPP,

@@ -156,6 +156,7 @@ std::vector<std::string> ResultTables::WrittenFiles() const {
   for (const std::string& p : paths_)
     if (!p.empty()) out.push_back(p);
   for (const std::string& p : csv_.Paths()) out.push_back(p);
+  for (const std::string& p : branch_points_.Paths()) out.push_back(p);
   return out;
 }
 

@@ -337,8 +337,8 @@ void MeasureStartup(const std::filesystem::path& bin_dir) {
   std::printf("startup/empty: %.2f\n", Median(run_cpu) / Median(empty_cpu));
 }
 
-// A run host that answers every question at once and shows nothing.
-class QuietRunHost : public bl::RunHost {
+// Boxes answered at once, shown nowhere (errors aside).
+class SilentBoxes : public bl::Host {
  public:
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
@@ -349,6 +349,13 @@ class QuietRunHost : public bl::RunHost {
     return std::nullopt;
   }
   void ShowSyntaxReport(const std::string&) override {}
+};
+
+// A run display that shows nothing, with boxes answered at once.
+class QuietRunHost : public bl::RunDisplay {
+ public:
+  SilentBoxes boxes;
+  bl::RunHost run{boxes, *this};
   void ClearMultiplicityDiagram() override {}
   void DrawComponentDiagram(const bl::RunState&) override {}
   void ExtendMultiplicityDiagram(const bl::RunState&) override {}
@@ -404,7 +411,7 @@ void MeasureDrawing() {
     in.model_dir = dir.string();
     in.sets = &sets;
     const double t0 = CpuSeconds();
-    bl::RunCommand(s, lib, host, in);
+    bl::RunCommand(s, lib, host.boxes, host, in);
     total += CpuSeconds() - t0;
   }
   fs::current_path(cwd);
@@ -532,7 +539,7 @@ WholeRun TimeWholeRun(const std::filesystem::path& dir, bl::ModelLibrary& lib, i
       g_passes = 0;
       g_interval_passes = 0;
       const double t0 = CpuSeconds();
-      if (bl::SetupRun(s, lib, host, in)) bl::RunContinuation(s, lib, host, tables);
+      if (bl::SetupRun(s, lib, host.run, in)) bl::RunContinuation(s, lib, host.run, tables);
       best = std::min(best, CpuSeconds() - t0);
       tables.Close();
       r.points = s.ISTEP;
@@ -725,7 +732,7 @@ AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const bl::ModelLib
       tables.Open(in.model_name, in.model_dir);
       g_passes = 0;
       const double t0 = CpuSeconds();
-      if (bl::SetupRun(s, lib, host, in)) bl::RunContinuation(s, lib, host, tables);
+      if (bl::SetupRun(s, lib, host.run, in)) bl::RunContinuation(s, lib, host.run, tables);
       best = std::min(best, CpuSeconds() - t0);
       tables.Close();
       r.switches = host.switches;

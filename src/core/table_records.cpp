@@ -24,7 +24,7 @@ void WriteTableRecord(const RunState& s, ResultTables& tables, RunHost& host) {
     case 4:
       tables.WriteSwitchPointRecord(s);
       host.display.SpecialPointRecorded({"switch", s.IBIF, s.QMODPP, s.ISTEP, s.estimate.valid,
-                                 s.estimate.QMOD_extrapolated, s.estimate.error_estimate});
+                                         s.estimate.QMOD_extrapolated, s.estimate.error_estimate});
       break;
     default:
       break;

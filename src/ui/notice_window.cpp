@@ -2,9 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStringList>
 #include <algorithm>
 
 namespace bl::ui {

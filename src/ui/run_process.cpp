@@ -60,13 +60,10 @@ RunProcess::Served RunProcess::WhatRequestNeeds(const relay::RunRequest& r,
   return s;
 }
 
-bool RunProcess::KeptProcessAlive() const {
-  return proc_ && proc_->state() == QProcess::Running;
-}
+bool RunProcess::KeptProcessAlive() const { return proc_ && proc_->state() == QProcess::Running; }
 
 bool RunProcess::ContinuityLost(const relay::RunRequest& request) const {
-  return lost_ && !KeptProcessAlive() &&
-         WhatRequestNeeds(request, served_.working_dir) == served_;
+  return lost_ && !KeptProcessAlive() && WhatRequestNeeds(request, served_.working_dir) == served_;
 }
 
 QProcess* RunProcess::StartRunner(const QString& working_dir) {
@@ -143,12 +140,11 @@ bool RunProcess::Start(const relay::RunRequest& request, const QString& working_
   process_ended_ = false;
   stop_asked_ = false;
   held_ = false;
-  client_ = std::make_unique<relay::RelayClient>(mirror_, boxes_, display_,
-                                                 [this](const relay::Frame& f) {
-                                                   const std::string bytes = relay::EncodeFrame(f);
-                                                   proc_->write(bytes.data(),
-                                                                static_cast<qint64>(bytes.size()));
-                                                 });
+  client_ = std::make_unique<relay::RelayClient>(
+      mirror_, boxes_, display_, [this](const relay::Frame& f) {
+        const std::string bytes = relay::EncodeFrame(f);
+        proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+      });
   running_ = true;
   const std::string bytes = relay::EncodeFrame(relay::EncodeRunRequest(request));
   proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));

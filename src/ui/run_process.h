@@ -112,8 +112,8 @@ class RunProcess : public QObject {
   bool process_ended_ = false;  // the process has finished; frames may remain
   bool stop_asked_ = false;
   bool held_ = false;
-  bool lost_ = false;           // proc_ ended unasked after serving served_
-  bool discarding_ = false;     // proc_ is being ended on purpose
+  bool lost_ = false;        // proc_ ended unasked after serving served_
+  bool discarding_ = false;  // proc_ is being ended on purpose
 };
 
 }  // namespace bl::ui

@@ -134,9 +134,9 @@ class WorkingController : public QObject, public RunDisplay {
   Dimensions run_dims_;   // the dimensions the run state was sized for at Work
   std::optional<Dimensions> pending_dims_;  // Work during a run: sized after it
   std::string run_model_dir_;               // the model directory of the run that goes
-  std::unique_ptr<RunProcess> process_;  // the run in its own process
-  QShortcut* escape_ = nullptr;          // Esc stops the run
-  std::vector<SpecialMark> marks_;       // reported by the last run
+  std::unique_ptr<RunProcess> process_;     // the run in its own process
+  QShortcut* escape_ = nullptr;             // Esc stops the run
+  std::vector<SpecialMark> marks_;          // reported by the last run
   // Where each parameter set came from (method, model, problem, graph): the
   // file it was read from, else the model directory's standard name.
   std::array<std::string, 4> param_files_;

@@ -1,18 +1,14 @@
 #include "core/newton_pass.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "common/error.h"
 #include "common/fp_check.h"
 #include "core/gauss.h"
 #include "core/model_calls.h"
+#include "core/regular_stage.h"
+#include "core/stage_layout.h"
 #include "state/run_views.h"
 
 namespace bl {
@@ -29,71 +25,6 @@ inline int Ndim(const RunState& s) {
   } else {
     return s.NDIM;
   }
-}
-
-// Which unknowns the pass solves for: the current parameter's column is
-// taken out of the system.
-struct Unknowns {
-  int NDIM;
-  int IIND;           // node of the fixed value, or 0 when QMOD is current
-  int JIND;           // its component
-  bool node_current;  // a node value is current, so QMOD is an unknown
-
-  // Number of unknowns of node k.
-  int Count(int k) const { return k == IIND ? NDIM - 1 : NDIM; }
-
-  // Copies src[1..NDIM] of node k into dst[0..Count(k)-1], leaving out the
-  // fixed value; returns the fixed value's coefficient (0 when node k does
-  // not hold it).
-  double Pack(const double* src, int k, double* dst) const {
-    if (k != IIND) {
-      for (int j = 1; j <= NDIM; ++j) dst[j - 1] = src[j];
-      return 0.0;
-    }
-    int c = 0;
-    for (int j = 1; j <= NDIM; ++j) {
-      if (j != JIND) dst[c++] = src[j];
-    }
-    return src[JIND];
-  }
-};
-
-// Column layout of the working matrix at stage k: node k's unknowns in
-// columns 1..nk, node k+1's after them, node N5's after those, then the
-// right sides. At the last stage node k+1 is node N5: one group.
-struct StageLayout {
-  int nk;     // unknowns of node k
-  int nk1;    // unknowns of node k+1
-  int nN5;    // unknowns of node N5
-  int cK1;    // node k+1 group: columns cK1+1..cK1+nk1
-  int cN5;    // node N5 group: columns cN5+1..cN5+nN5
-  int cSide;  // right sides: columns cSide+1..cSide+NRHS
-  bool last;  // k = NDEL
-
-  StageLayout(const Unknowns& u, int k, int NDEL) {
-    const int N5 = NDEL + 1;
-    last = k == NDEL;
-    nk = u.Count(k);
-    nk1 = u.Count(k + 1);
-    nN5 = u.Count(N5);
-    cK1 = nk;
-    cN5 = last ? nk : nk + nk1;
-    cSide = cN5 + nN5;
-  }
-};
-
-// dst[j] := dst[j] + a * src[j] for j = 1..count; two places per instruction
-// where the processor has them, with the same IEEE operations in each.
-inline void AddMultiple(double* __restrict dst, const double* __restrict src, double a, int count) {
-  int j = 1;
-#ifdef __SSE2__
-  const __m128d va = _mm_set1_pd(a);
-  for (; j + 1 <= count; j += 2) {
-    const __m128d product = _mm_mul_pd(va, _mm_loadu_pd(src + j));
-    _mm_storeu_pd(dst + j, _mm_add_pd(_mm_loadu_pd(dst + j), product));
-  }
-#endif
-  for (; j <= count; ++j) dst[j] = dst[j] + a * src[j];
 }
 
 // ---------------------------------------------------------------------------
@@ -331,164 +262,6 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
   return s.NROW - L.nk;
 }
 
-// A regular stage: nodes k and k+1 both have all NDIM unknowns and k is not
-// the last interval. Its layout is fixed (node k in columns 1..NDIM, node k+1
-// in NDIM+1..2*NDIM, then node N5 and the sides) and interval k brings no
-// column of the fixed value (its side 3 is 0). Most stages are regular; the
-// functions below do for them what the general ones above do, with the same
-// operations, but without the packing, and move rows by their pointers.
-bool IsRegularStage(const Unknowns& u, int k, int NDEL) {
-  return k < NDEL && k != u.IIND && k + 1 != u.IIND;
-}
-
-// LoadIntervalRows for a regular stage, whose interval rows IntervalRows has
-// written into AW's rows below the carried ones already: node N5's zeros and
-// the sides.
-template <int kN>
-void CompleteRegularIntervalRows(RunState& s, const StageLayout& L, int k, int carried) {
-  const int N2 = 2 * Ndim<kN>(s);
-  const double* rsQ = QmodSideRow(s, k);
-  const double* rsF = CorrectionRow(s, k);
-  double* const* rows = s.AW.data();
-  for (int i = 1; i <= Ndim<kN>(s); ++i) {
-    double* row = rows[carried + i];
-    for (int c = 1; c <= L.nN5; ++c) row[N2 + c] = 0.0;
-    row[L.cSide + 1] = rsQ[i];
-    row[L.cSide + 2] = rsF[i];
-    if (s.NRHS == 3) row[L.cSide + 3] = 0.0;
-  }
-}
-
-// row[c] := row[c] - f * pivot[c] for c = first..last; the rows are distinct,
-// so the compiler may do several columns at once (each entry's operations
-// stay the same).
-inline void SubtractPivotRow(double* __restrict row, const double* __restrict pivot, double f,
-                             int first, int last) {
-  int c = first;
-#ifdef __SSE2__
-  // Two columns per instruction: the same IEEE product and difference in
-  // each lane as in the loop below.
-  const __m128d vf = _mm_set1_pd(f);
-  for (; c + 1 <= last; c += 2) {
-    const __m128d product = _mm_mul_pd(vf, _mm_loadu_pd(pivot + c));
-    _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), product));
-  }
-#endif
-  for (; c <= last; ++c) row[c] = row[c] - f * pivot[c];
-}
-
-// GAUSS on a regular stage (NELIM = NDIM), the same pivot choice and the same
-// operations on every entry that is used afterwards. Rows are exchanged by
-// exchanging AW's row pointers: whole rows, where GAUSS exchanges columns
-// i..NCOL only; the columns left of the pivot are leftovers either way, read
-// by nobody. kRows and kCols give NROW and NCOL as constants (0: read them).
-template <int kN, int kRows, int kCols>
-void EliminateRegularStage(RunState& s) {
-  const int NDIM = Ndim<kN>(s);
-  const int NROW = kRows > 0 ? kRows : s.NROW;
-  const int NCOL = kCols > 0 ? kCols : s.NCOL;
-  double** rows = s.AW.data();
-  for (int i = 1; i <= NDIM; ++i) {
-    double pv = 0;
-    int p = i;
-    for (int r = i; r <= NROW; ++r) {
-      const double a = rows[r][i];
-      if (std::fabs(a) >= std::fabs(pv)) {
-        pv = a;
-        p = r;
-      }
-    }
-    std::swap(rows[i], rows[p]);
-    const double* pivot = rows[i];
-    for (int r = i + 1; r <= NROW; ++r) {
-      double* row = rows[r];
-      SubtractPivotRow(row, pivot, row[i] / pv, i + 1, NCOL);
-    }
-  }
-}
-
-// KeepPivotRows for a regular stage: node k's and node k+1's coefficients
-// are adjacent in the row and in BJ[k].
-template <int kN>
-void KeepRegularPivotRows(RunState& s, const StageLayout& L, int k) {
-  const int NDIM = Ndim<kN>(s);
-  const int N2 = 2 * NDIM;
-  double* bj = s.BJ[k];
-  double* ef = s.EF[k];
-  double* rs1 = QmodSideRow(s, k);
-  double* rs2 = CorrectionRow(s, k);
-  double* rs3 = TangentRow(s, k);
-  double* const* rows = s.AW.data();
-  for (int r = 1; r <= NDIM; ++r) {
-    const double* row = rows[r];
-    double* blocks = bj + (r - 1) * N2;
-    double* n5 = ef + (r - 1) * NDIM;
-    for (int c = 1; c <= N2; ++c) blocks[c] = row[c];
-    for (int c = 1; c <= L.nN5; ++c) n5[c] = row[N2 + c];
-    rs1[r] = row[L.cSide + 1];
-    rs2[r] = row[L.cSide + 2];
-    rs3[r] = s.NRHS == 3 ? row[L.cSide + 3] : row[L.cSide + 1];
-  }
-}
-
-// CarryRemainingRows from a regular stage to a stage of the same layout: the
-// remaining rows move up by rotating AW's row pointers (the pivot rows, kept
-// already, go to the bottom, where the next interval's rows are written);
-// node N5's columns and the sides stay where they are.
-template <int kN, int kRows>
-int CarryRegularRows(RunState& s) {
-  const int NDIM = Ndim<kN>(s);
-  const int NROW = kRows > 0 ? kRows : s.NROW;
-  double** rows = s.AW.data();
-  double* pivots[kN > 0 ? kN : 1];
-  if constexpr (kN > 0) {
-    for (int r = 1; r <= NDIM; ++r) pivots[r - 1] = rows[r];
-    for (int r = 1; r <= NROW - NDIM; ++r) rows[r] = rows[NDIM + r];
-    for (int r = 1; r <= NDIM; ++r) rows[NROW - NDIM + r] = pivots[r - 1];
-  } else {
-    std::rotate(rows + 1, rows + 1 + NDIM, rows + 1 + NROW);
-  }
-  const int carried = NROW - NDIM;
-  for (int r = 1; r <= carried; ++r) {
-    double* row = rows[r];
-    for (int c = 1; c <= NDIM; ++c) row[c] = row[NDIM + c];
-    for (int c = 1; c <= NDIM; ++c) row[NDIM + c] = 0.0;
-  }
-  return carried;
-}
-
-// A regular stage from its rows to the carried rows of the next stage, for
-// NROW and NCOL given as constants (kRows, kCols) or read (0).
-template <int kN, int kRows, int kCols>
-int RegularStageOf(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
-  CompleteRegularIntervalRows<kN>(s, L, k, carried);
-  EliminateRegularStage<kN, kRows, kCols>(s);
-  KeepRegularPivotRows<kN>(s, L, k);
-  // The next stage has the same layout when it is regular too.
-  if (IsRegularStage(u, k + 1, s.NDEL)) return CarryRegularRows<kN, kRows>(s);
-  return CarryRemainingRows(s, u, L, k);
-}
-
-// Stage k, regular, with NROW, NCOL and NELIM set. Its rows are 2*NDIM, or
-// one more once QMOD's column has joined them after the current node's
-// stage; its columns 2*NDIM, then node N5's NDIM (NDIM-1 when the current
-// node is N5) and two or three sides. The shapes that occur get constant
-// sizes.
-template <int kN>
-int RegularStage(RunState& s, const Unknowns& u, const StageLayout& L, int k, int carried) {
-  if constexpr (kN > 0) {
-    const bool extra_row = s.NROW == 2 * kN + 1;
-    const int tail = s.NCOL - 2 * kN;
-    if (!extra_row && tail == kN + 2)
-      return RegularStageOf<kN, 2 * kN, 3 * kN + 2>(s, u, L, k, carried);
-    if (!extra_row && tail == kN + 3)
-      return RegularStageOf<kN, 2 * kN, 3 * kN + 3>(s, u, L, k, carried);
-    if (extra_row && tail == kN + 3)
-      return RegularStageOf<kN, 2 * kN + 1, 3 * kN + 3>(s, u, L, k, carried);
-  }
-  return RegularStageOf<kN, 0, 0>(s, u, L, k, carried);
-}
-
 // Step 2, interval k after interval k: its rows, then stage k of the
 // elimination, which eliminates node k's unknowns from the rows carried over
 // from stage k-1 (the boundary rows at stage 1) and interval k's rows. A
@@ -511,11 +284,13 @@ void AssembleAndEliminate(RunState& s, const ModelLibrary& lib, Host& host, cons
     s.NROW = carried + s.NDIM;
     s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
-    if (observer == nullptr && IsRegularStage(u, k, NDEL)) {
+    if (observer == nullptr && IsRegularStage(k, NDEL, u.IIND)) {
       double* const* rows = s.AW.data();
       IntervalRows<kN>(s, k, [rows, carried](int i) { return rows[carried + i]; });
       ShiftRightEndToLeft<kN>(s);
-      carried = RegularStage<kN>(s, u, L, k, carried);
+      const bool next_regular = IsRegularStage(k + 1, NDEL, u.IIND);
+      carried = EliminateRegularStage(s, k, carried, L.nN5, next_regular);
+      if (!next_regular) CarryRemainingRows(s, u, L, k);
       continue;
     }
     double* bj = s.BJ[k];
@@ -702,6 +477,13 @@ void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns&
   CheckFpFlags();
 }
 
+// The pass for NDIM = 1..8 with constant loop bounds, and for any NDIM.
+using PassFunction = void (*)(RunState&, const ModelLibrary&, Host&, const Unknowns&, StageObserver,
+                              void*);
+constexpr PassFunction kPasses[] = {PassSteps<0>, PassSteps<1>, PassSteps<2>,
+                                    PassSteps<3>, PassSteps<4>, PassSteps<5>,
+                                    PassSteps<6>, PassSteps<7>, PassSteps<8>};
+
 }  // namespace
 
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host) {
@@ -718,26 +500,7 @@ void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver 
   u.JIND = u.node_current ? s.JIND : 0;
   s.NRHS = u.node_current ? 3 : 2;
 
-  switch (s.NDIM) {
-    case 1:
-      return PassSteps<1>(s, lib, host, u, observer, context);
-    case 2:
-      return PassSteps<2>(s, lib, host, u, observer, context);
-    case 3:
-      return PassSteps<3>(s, lib, host, u, observer, context);
-    case 4:
-      return PassSteps<4>(s, lib, host, u, observer, context);
-    case 5:
-      return PassSteps<5>(s, lib, host, u, observer, context);
-    case 6:
-      return PassSteps<6>(s, lib, host, u, observer, context);
-    case 7:
-      return PassSteps<7>(s, lib, host, u, observer, context);
-    case 8:
-      return PassSteps<8>(s, lib, host, u, observer, context);
-    default:
-      return PassSteps<0>(s, lib, host, u, observer, context);
-  }
+  kPasses[s.NDIM <= 8 ? s.NDIM : 0](s, lib, host, u, observer, context);
 }
 
 PassOutcome ConvergenceDecision(RunState& s) {

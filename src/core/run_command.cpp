@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/run_watch.h"
 #include "core/continuation_driver.h"
+#include "core/kept_run.h"
 #include "core/model_checks.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
@@ -153,19 +154,20 @@ namespace {
 // The run from its cleared diagram to its end. Every check that can refuse
 // the run (conversion, ranges, NEND against NBIF, the start values) comes
 // before the tables are opened: a run refused there leaves the previous run's
-// tables and CSV files as they were.
-RunEnd RunToItsEnd(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in) {
+// tables and CSV files as they were, and adds nothing to the history.
+RunEnd RunWithTables(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in,
+                     ResultTables& tables, KeptRun& kept) {
   host.display.ClearMultiplicityDiagram();
-  const bool kept = in.keep_loaded_library && lib.LoadedFrom(in.model_dir);
-  if (!kept && !LoadModelLibrary(lib, in.model_name, in.model_dir, host.boxes))
+  const bool loaded = in.keep_loaded_library && lib.LoadedFrom(in.model_dir);
+  if (!loaded && !LoadModelLibrary(lib, in.model_name, in.model_dir, host.boxes))
     return RunEnd::kNotStarted;
-  ResultTables tables;
   try {
     bool refused = false;
     if (!SetupRun(s, lib, host, in, &refused)) return refused ? RunEnd::kRefused : RunEnd::kPlanned;
     tables.Open(in.model_name, in.model_dir);
     CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
+    kept.Begin(s, tables);
     RunContinuation(s, lib, host, tables);
     tables.Close();
     return RunEnd::kPlanned;
@@ -201,8 +203,10 @@ RunEnd RunToItsEnd(RunState& s, ModelLibrary& lib, RunHost& host, const RunInput
 
 RunEnd RunCommand(RunState& s, ModelLibrary& lib, Host& boxes, RunDisplay& display,
                   const RunInputs& in) {
-  RunHost host{boxes, display, in.notices_do_not_stop};
-  const RunEnd end = RunToItsEnd(s, lib, host, in);
+  KeptRun kept(boxes, in);
+  RunHost host{kept.boxes(), display, in.notices_do_not_stop};
+  ResultTables tables;
+  const RunEnd end = kept.Finish(s, tables, RunWithTables(s, lib, host, in, tables, kept));
   display.RunEnded(end, s.ISTEP);
   return end;
 }

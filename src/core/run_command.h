@@ -29,6 +29,9 @@ struct RunInputs {
   // earlier run while its file is unchanged (the model's own variables live
   // on); otherwise every run loads the library afresh.
   bool keep_loaded_library = false;
+  // Keep the run in the model's history (MODEL_DIR/runs, core/kept_run.h)
+  // once it starts computing.
+  bool keep_history = false;
 };
 
 // The run, in this order: ClearMultiplicityDiagram; LoadModelLibrary (on

@@ -30,7 +30,7 @@ void CentreOnScreen(QWidget* w) {
 Workbench::Workbench(const std::filesystem::path& project_dir) {
   model_.ProjectDir = project_dir;
   start_ = new StartWindow;
-  working_ = new WorkingWindow(nullptr, nullptr);
+  working_ = new WorkingWindow();
   notice_ = new NoticeWindow(working_);
   syntax_ = new SyntaxWindow(start_);
   help_ = new HelpWindow;

@@ -18,7 +18,7 @@
 
 namespace bl::ui {
 
-PaintBox::PaintBox(const QImage* image, QWidget* parent) : QWidget(parent), image_(image) {
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
   setFixedSize(kPlotWidth, kPlotHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -96,8 +96,7 @@ void PaintBoxMarks(QWidget* panel, const QString& axis) {
 
 }  // namespace
 
-WorkingWindow::WorkingWindow(const QImage* component, const QImage* multiplicity, QWidget* parent)
-    : QMainWindow(parent) {
+WorkingWindow::WorkingWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("TForm1");
   setWindowTitle("   Working");
   tabs = new QTabWidget(this);
@@ -105,7 +104,7 @@ WorkingWindow::WorkingWindow(const QImage* component, const QImage* multiplicity
   tabs->addTab(BuildEquationsTab(), "Equations");
   tabs->addTab(BuildMethodTab(), "Method");
   tabs->addTab(BuildModelProblemTab(), "Model && Problem");
-  tabs->addTab(BuildCalcDrawTab(component, multiplicity), "Calc && Draw");
+  tabs->addTab(BuildCalcDrawTab(), "Calc && Draw");
   tabs->addTab(BuildTablesTab(), "Tables");
   tabs->setCurrentIndex(kCalcDraw);
   setCentralWidget(tabs);
@@ -231,8 +230,7 @@ struct DiagramPanel {
   PaintBox* box;
 };
 
-DiagramPanel MakeDiagramPanel(QWidget* area, const QImage* image, const QString& axis,
-                              const QString& title) {
+DiagramPanel MakeDiagramPanel(QWidget* area, const QString& axis, const QString& title) {
   auto* panel = new QWidget(area);
   auto* col = new QVBoxLayout(panel);
   col->setContentsMargins(0, 0, 0, 0);
@@ -241,7 +239,7 @@ DiagramPanel MakeDiagramPanel(QWidget* area, const QImage* image, const QString&
   // two panels and the tool bar fill the window's 952 pixels.
   auto* plot = new QWidget(panel);
   plot->setFixedSize(15 + kPlotWidth + 12, 15 + kPlotHeight + 14);
-  auto* box = new PaintBox(image, plot);
+  auto* box = new PaintBox(plot);
   box->move(15, 15);
   PaintBoxMarks(plot, axis);
   col->addWidget(plot);
@@ -253,7 +251,7 @@ DiagramPanel MakeDiagramPanel(QWidget* area, const QImage* image, const QString&
 
 }  // namespace
 
-QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* multiplicity) {
+QWidget* WorkingWindow::BuildCalcDrawTab() {
   QWidget* area;
   ToolColumn* tools;
   QWidget* page = Page(&area, &tools, 48);
@@ -283,9 +281,9 @@ QWidget* WorkingWindow::BuildCalcDrawTab(const QImage* component, const QImage* 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   const DiagramPanel left =
-      MakeDiagramPanel(area, component, "X", "Components diagrams depending on parameter Q");
+      MakeDiagramPanel(area, "X", "Components diagrams depending on parameter Q");
   const DiagramPanel right =
-      MakeDiagramPanel(area, multiplicity, "Q", "Diagrams of multiplicity of the solutions");
+      MakeDiagramPanel(area, "Q", "Diagrams of multiplicity of the solutions");
   PaintBox1 = left.box;
   PaintBox2 = right.box;
   PaintBox1->setObjectName("PaintBox1");

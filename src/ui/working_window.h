@@ -23,11 +23,12 @@ class QTabWidget;
 
 namespace bl::ui {
 
-// A paint box that shows a picture owned elsewhere, copied at (0, 0). It
-// reports the mouse position over it (nullopt when the mouse leaves it).
+// A paint box that shows a picture owned elsewhere (set_image; none at
+// first), copied at (0, 0). It reports the mouse position over it (nullopt
+// when the mouse leaves it).
 class PaintBox : public QWidget {
  public:
-  PaintBox(const QImage* image, QWidget* parent);
+  explicit PaintBox(QWidget* parent);
   void set_image(const QImage* image) { image_ = image; }
   std::function<void(std::optional<QPoint>)> hovered;
 
@@ -37,13 +38,13 @@ class PaintBox : public QWidget {
   void leaveEvent(QEvent*) override;
 
  private:
-  const QImage* image_;
+  const QImage* image_ = nullptr;
 };
 
 class WorkingWindow : public QMainWindow {
   Q_OBJECT
  public:
-  WorkingWindow(const QImage* component, const QImage* multiplicity, QWidget* parent = nullptr);
+  explicit WorkingWindow(QWidget* parent = nullptr);
 
   QTabWidget* tabs = nullptr;
   enum Tab { kEquations = 0, kMethod, kModelProblem, kCalcDraw, kTables };
@@ -115,7 +116,7 @@ class WorkingWindow : public QMainWindow {
   QWidget* BuildMethodTab();
   QWidget* BuildAccuracyGroup(QWidget* area);
   QWidget* BuildModelProblemTab();
-  QWidget* BuildCalcDrawTab(const QImage* component, const QImage* multiplicity);
+  QWidget* BuildCalcDrawTab();
   void CreateGraphFields(QWidget* area);
   QGridLayout* BuildCurveFields(QWidget* area);
   QGridLayout* BuildRangeFields(QWidget* area);

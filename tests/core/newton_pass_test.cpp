@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -359,92 +357,6 @@ TEST_F(NewtonProblem, FinalPassTangentMatchesFiniteDifferences) {
       EXPECT_EQ(TangentRow(s, c.current.IIND)[c.current.JIND], -1.0);
     }
   }
-}
-
-// ---------------------------------------------------------------------------
-// The pass eliminates its regular stages with a kernel of its own, and every
-// stage with GAUSS when a stage observer watches: both must give the same
-// bits. A dense nonlinear model of any NDIM (C++ functions in place of a
-// library) makes pivot exchanges happen.
-
-extern "C" void DenseBond(std::int32_t NDIM, std::int32_t N2, std::int32_t N5, double** V,
-                          double*** G) {
-  double** g = *G;
-  for (int i = 1; i <= NDIM; ++i) {
-    for (int j = 1; j <= N2; ++j) g[i][j] = 0.1 * std::sin(1.3 * i + 0.7 * j);
-    // The first half of the conditions at the left end, the rest at the right.
-    if (2 * i <= NDIM + 1) {
-      g[i][i] = g[i][i] + 1.0;
-    } else {
-      g[i][NDIM + i] = g[i][NDIM + i] + 1.0;
-    }
-    g[i][N2 + 1] = 0.05 * i;
-    g[i][N2 + 2] = V[1][i] - 0.5 * V[N5][i];
-  }
-}
-
-extern "C" void DenseJacob(std::int32_t NDIM, double DD, double QMOD, double* Q, double** O,
-                           double** R, double*** U) {
-  double* o = *O;
-  double* r = *R;
-  double** u = *U;
-  for (int i = 1; i <= NDIM; ++i) {
-    const int next = i % NDIM + 1;
-    const double e = std::exp(0.1 * Q[i]);
-    o[i] = (1 + 0.3 * i) * Q[next] + QMOD * e * (DD + 0.5);
-    r[i] = e * (DD + 0.5);
-    for (int j = 1; j <= NDIM; ++j) u[i][j] = 0.2 * std::cos(0.9 * i - 1.1 * j);
-    u[i][next] = u[i][next] + (1 + 0.3 * i);
-    u[i][i] = u[i][i] + 0.1 * QMOD * e * (DD + 0.5);
-    u[i][NDIM + 1] = QMOD * e;
-  }
-}
-
-TEST(NewtonPassStages, RegularStageKernelGivesGaussBitForBit) {
-  auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  ModelLibrary lib;
-  lib.BOND = DenseBond;
-  lib.JACOB = DenseJacob;
-  RecordingHost host;
-  const int NDEL = 7;
-  for (int NDIM = 1; NDIM <= 9; ++NDIM) {
-    // QMOD, then node values at the left end, next to it, inside, next to
-    // the right end and at it.
-    const Current currents[] = {kQmod, {1, 1}, {2, NDIM}, {4, (NDIM + 1) / 2}, {7, 1}, {8, NDIM}};
-    for (const Current c : currents) {
-      SCOPED_TRACE("NDIM " + std::to_string(NDIM) + " IIND " + std::to_string(c.IIND));
-      RunState a, b;
-      for (RunState* s : {&a, &b}) {
-        AllocateRunArrays(*s, NDIM, 1, NDEL, 10);
-        s->NDEL = NDEL;
-        s->N5 = NDEL + 1;
-        for (int i = 1; i <= s->N5; ++i) {
-          s->D[i] = static_cast<double>(i - 1) / NDEL;
-          for (int j = 1; j <= NDIM; ++j) s->V[i][j] = std::sin(0.8 * i + 1.9 * j);
-        }
-        s->QMOD = 0.7;
-        s->IIND = c.IIND == 0 ? NDEL + 2 : c.IIND;
-        s->JIND = c.JIND;
-        s->KPASS = 2;
-        // Both weights of the scheme, on alternate sizes.
-        s->accuracy.exact_weights = NDIM % 2 == 0;
-      }
-      NewtonPass(a, lib, host);
-      NewtonPass(
-          b, lib, host, [](const RunState&, int, void*) {}, nullptr);
-      EXPECT_TRUE(same_bits(a.QMOD, b.QMOD));
-      EXPECT_TRUE(same_bits(a.INACC, b.INACC));
-      EXPECT_TRUE(same_bits(QmodTangent(a), QmodTangent(b)));
-      for (int i = 1; i <= a.N5; ++i) {
-        for (int j = 1; j <= NDIM; ++j) {
-          EXPECT_TRUE(same_bits(a.V[i][j], b.V[i][j])) << i << "," << j;
-          EXPECT_TRUE(same_bits(CorrectionRow(a, i)[j], CorrectionRow(b, i)[j])) << i << "," << j;
-          EXPECT_TRUE(same_bits(TangentRow(a, i)[j], TangentRow(b, i)[j])) << i << "," << j;
-        }
-      }
-    }
-  }
-  EXPECT_TRUE(host.log.empty());
 }
 
 // ---------------------------------------------------------------------------

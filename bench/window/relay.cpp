@@ -1,8 +1,9 @@
-// branchline-bench, the window's part: the cost of showing a run in the
-// working window, whose run goes in the runner's process and comes back as
-// frames, against the same run headless.
-#include "app/bench_window.h"
-
+// The cost of showing a run in the working window, whose run goes in the
+// runner's process and comes back as frames: the Bratu example at NDEL =
+// 1000 run from the window (offscreen) against the same run of
+// branchline-run (started as TimeStart starts it: no shell), and
+// `relay/headless:` (the ratio of the best wall times). Built with the
+// windows only.
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -11,11 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "authoring/catalogue.h"
 #include "authoring/dimensions.h"
-#include "common/host.h"
+#include "bench/bench.h"
+#include "bench/measurements.h"
 #include "ui/notice_window.h"
 #include "ui/qt_host.h"
 #include "ui/working_controller.h"
@@ -24,8 +27,6 @@
 namespace bl::bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Presses the button of every notice (and closes any other box) as soon as
 // it is shown, as a user who reads nothing would.
@@ -51,8 +52,10 @@ double TimeWindowRun(ui::WorkingWindow& window, ui::WorkingController& controlle
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-}  // namespace
-
+// Times the model in dir (its own parameters) run from the working window,
+// offscreen, against headless_run (the wall time of branchline-run on the same
+// directory, negative when it failed), and returns the ratio of the best wall
+// times; 0 when not measured.
 double MeasureRelayCost(const std::filesystem::path& dir,
                         const std::function<double()>& headless_run) {
   std::printf("\nthe Bratu example at NDEL = 1000 shown in the working window (offscreen; the\n");
@@ -67,7 +70,7 @@ double MeasureRelayCost(const std::filesystem::path& dir,
   static char name[] = "branchline-bench";
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  ui::WorkingWindow window(nullptr, nullptr);
+  ui::WorkingWindow window;
   ui::NoticeWindow notice(&window);
   ui::QtHost host({nullptr, &window, &notice, nullptr, nullptr}, dir.parent_path());
   CurrentModel model;
@@ -97,6 +100,20 @@ double MeasureRelayCost(const std::filesystem::path& dir,
   }
   std::printf("  headless %.3f s, in the window %.3f s\n", headless_best, window_best);
   return window_best / headless_best;
+}
+
+}  // namespace
+
+void MeasureRelay(Bench& bench) {
+  const std::filesystem::path grid = PrepareBratuGrid("window", 1000);
+  const std::string runner = (bench.options().bin_dir / "branchline-run").string();
+  const double ratio = MeasureRelayCost(grid, [&] {
+    double cpu = 0, wall = 0;
+    return TimeStart({runner, grid.string()}, cpu, wall) ? wall : -1.0;
+  });
+  std::error_code ec;
+  if (!grid.empty()) std::filesystem::remove_all(grid, ec);
+  bench.Summarize("relay/headless", Fixed(ratio, 3));
 }
 
 }  // namespace bl::bench

@@ -25,6 +25,7 @@ class DiagramPictures {
   virtual void ClearMultiplicity() = 0;
   virtual void DrawComponent(const RunState& s) = 0;
   virtual void ExtendMultiplicity(const RunState& s) = 0;
+  // Every file is written beside the old and renamed over it.
   // Write one picture as a PNG file; false when it cannot be written.
   virtual bool SaveComponentPng(const char* path) = 0;
   virtual bool SaveMultiplicityPng(const char* path) = 0;
@@ -35,6 +36,9 @@ class DiagramPictures {
   // x-axis (empty: "Q"). False when a file cannot be written.
   virtual bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix,
                                 const char* q_name) = 0;
+  // Why the last save failed, naming the file ("Not a regular file: PATH",
+  // "File access denied: PATH"); valid until the next call.
+  virtual const char* LastError() const = 0;
 };
 
 // The special points as the text SaveAxesPictures takes, and back (both

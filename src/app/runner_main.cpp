@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@
 #include "relay/relay_client.h"
 #include "relay/relay_host.h"
 #include "relay/run_messages.h"
+#include "results/kept_runs.h"
+#include "results/run_history.h"
+#include "results/run_start.h"
 #include "state/run_state.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +90,21 @@ constexpr const char* kUsage =
     "                 point again on the grid with every interval halved and write\n"
     "                 QMOD_fine, QMOD_extrapolated and error_estimate into\n"
     "                 special_points.csv\n"
+    "  --no-history   keep no entry of this run in MODEL_DIR/runs (by default\n"
+    "                 every run that starts computing keeps its tables, CSV\n"
+    "                 files, inputs and run.json in MODEL_DIR/runs/NNNN; the last\n"
+    "                 HistoryRuns = 20 runs and HistoryMegabytes = 1024 in\n"
+    "                 MODEL_DIR/Branchline.ini)\n"
+    "  --start-from RUN:POINT  start from a recorded point of kept run RUN: POINT\n"
+    "                 is a step number (37) or a special point (switch:1,\n"
+    "                 given:2); its grid and solution become the start table\n"
+    "                 (INAP = 1, written in MODEL_DIR/runs), and NDEL, QMOD, IIND\n"
+    "                 and JIND are set to the point's (--set may change them)\n"
+    "  --current Q|IIND,JIND  with --start-from: the start pair (default: the\n"
+    "                 parameter current at the point)\n"
+    "  --direction 1|-1  with --start-from: DIREC (default: Meth_Param.ish's)\n"
+    "  --list-runs    print the kept runs of MODEL_DIR as a table (with --json:\n"
+    "                 their run.json records as one JSON array) and stop\n"
     "  --progress     print one line per recorded point to standard error: step,\n"
     "                 QMOD, current parameter (IIND, JIND) and inaccuracy\n"
     "  --dry-run      load everything as a run would, print the four parameter sets\n"
@@ -121,6 +141,12 @@ struct Options {
   bool dry_run = false;
   bool relay = false;
   bool help = false;
+  bool no_history = false;
+  bool list_runs = false;
+  bool json = false;
+  std::string start_from;  // RUN:POINT
+  std::string current;     // Q or IIND,JIND
+  std::string direction;   // 1 or -1
 };
 
 // The model a run works on: its name, its directory and its four parameter sets.
@@ -129,7 +155,19 @@ struct LoadedModel {
   std::string ModelDir;
   bl::Dimensions dims;
   bl::ParameterSets Params;
+  std::string start_table;  // written for --start-from, removed after the run
 };
+
+// RUN:POINT of --start-from: the run's number and the point.
+std::optional<std::pair<int, bl::PointRef>> ParseStartFrom(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  int run = 0;
+  if (colon == std::string::npos || !bl::ParseInt(text.substr(0, colon), run) || run < 1)
+    return std::nullopt;
+  const auto point = bl::ParsePointRef(text.substr(colon + 1));
+  if (!point) return std::nullopt;
+  return std::make_pair(run, *point);
+}
 
 // Returns an empty text on success, otherwise what is wrong with the arguments.
 std::string ParseOptions(int argc, char** argv, Options& o) {
@@ -149,6 +187,21 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.dry_run = true;
     } else if (a == "--relay") {
       o.relay = true;
+    } else if (a == "--no-history") {
+      o.no_history = true;
+    } else if (a == "--list-runs") {
+      o.list_runs = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--start-from") {
+      if (!value(o.start_from) || !ParseStartFrom(o.start_from))
+        return "--start-from needs RUN:STEP or RUN:KIND:N (1:37, 1:switch:1)";
+    } else if (a == "--current") {
+      if (!value(o.current) || !bl::ParseStartPair(o.current))
+        return "--current needs Q or IIND,JIND";
+    } else if (a == "--direction") {
+      if (!value(o.direction) || (o.direction != "1" && o.direction != "-1"))
+        return "--direction needs 1 or -1";
     } else if (a == "--extend") {
       int n = 0;
       if (!value(o.extend) || !bl::ParseInt(o.extend, n)) return "--extend needs an integer";
@@ -175,6 +228,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.help) return "";
+  if (o.start_from.empty() && (!o.current.empty() || !o.direction.empty()))
+    return "--current and --direction go with --start-from";
+  if (o.json && !o.list_runs) return "--json goes with --list-runs";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
@@ -371,11 +427,10 @@ bool LoadPictures(const Options& o, bl::LoadedPictures& pictures) {
 bool SavePictures(bl::DiagramPictures& pictures, const std::string& prefix) {
   const std::string components = prefix + "-components.png";
   const std::string multiplicity = prefix + "-multiplicity.png";
-  const char* failed = !pictures.SaveComponentPng(components.c_str())        ? components.c_str()
-                       : !pictures.SaveMultiplicityPng(multiplicity.c_str()) ? multiplicity.c_str()
-                                                                             : nullptr;
-  if (!failed) return true;
-  std::fprintf(stderr, "error: cannot write %s\n", failed);
+  if (pictures.SaveComponentPng(components.c_str()) &&
+      pictures.SaveMultiplicityPng(multiplicity.c_str()))
+    return true;
+  std::fprintf(stderr, "error: %s\n", pictures.LastError());
   return false;
 }
 
@@ -398,15 +453,21 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.sets = &ses.Params;
   in.write_csv = o.csv;
   in.accuracy = o.accuracy;
+  in.keep_history = !o.no_history;
+  if (!ses.start_table.empty()) in.initial_table_path = ses.start_table;
   const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
   host.Flush();
+  if (!ses.start_table.empty()) {
+    std::error_code ec;
+    fs::remove(ses.start_table, ec);
+  }
 
   bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
   if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
     const std::string marks = bl::MarksText(host.special_marks());
     const std::string q_name = d.NPAR >= 1 ? ses.Params.model.Cell(0, 1) : "";
     if (!pictures.get()->SaveAxesPictures(s, marks.c_str(), o.svg_prefix.c_str(), q_name.c_str())) {
-      std::fprintf(stderr, "error: cannot write the pictures %s-*\n", o.svg_prefix.c_str());
+      std::fprintf(stderr, "error: %s\n", pictures.get()->LastError());
       pictures_ok = false;
     }
   }
@@ -428,6 +489,24 @@ bool FindModelDir(const Options& o, LoadedModel& ses) {
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
   return true;
+}
+
+// --start-from RUN:POINT: the point's start table, written in MODEL_DIR/runs
+// under a name of its own (another run of the model may be starting too),
+// and the method parameters that go with it.
+void PrepareStartFrom(const Options& o, LoadedModel& ses) {
+  if (o.start_from.empty()) return;
+  const auto [run, point] = *ParseStartFrom(o.start_from);
+  const bl::StartPoint p = bl::ReadStartPoint(ses.ModelDir, run, point);
+  std::optional<int> direction;
+  if (!o.direction.empty()) direction = o.direction == "1" ? 1 : -1;
+  std::random_device random;
+  const fs::path table =
+      bl::RunsDir(ses.ModelDir) / ("start-" + std::to_string(random()) + "-" + bl::kStartTableName);
+  ses.start_table = table.string();
+  bl::PrepareStart(ses.Params, ses.dims.NDIM, p,
+                   o.current.empty() ? std::nullopt : bl::ParseStartPair(o.current), direction,
+                   table);
 }
 
 // --set NAME=VALUE, in the order given, into the sets as read.
@@ -469,6 +548,7 @@ int RunInOwnProcess(const Options& o) {
     // picture titles an axis with one.
     const bool names = !o.assignments.empty() || !o.svg_prefix.empty();
     LoadParameterSets(ses, names ? ParamNames::kFromSource : ParamNames::kNotShown);
+    PrepareStartFrom(o, ses);
     SetNamedParameters(o, ses);
     if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
       std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
@@ -483,8 +563,35 @@ int RunInOwnProcess(const Options& o) {
   }
 }
 
+// --list-runs: one line per kept run, or their run.json records as one array.
+int ListRuns(const Options& o) {
+  LoadedModel ses;
+  if (!FindModelDir(o, ses)) return kExitError;
+  const std::vector<bl::KeptRunSummary> runs = bl::ListKeptRuns(ses.ModelDir);
+  if (o.json) {
+    bl::JsonValue all = bl::JsonValue::Array();
+    for (const bl::KeptRunSummary& r : runs) all.Add(r.record);
+    std::printf("%s\n", all.Text().c_str());
+    return kExitPlanned;
+  }
+  std::printf("%5s  %-20s  %6s  %-40s  %s\n", "run", "started (UTC)", "points", "end",
+              "special points");
+  for (const bl::KeptRunSummary& r : runs) {
+    std::string end = r.end_how.empty() ? "(not ended)" : r.end_how;
+    if (!r.end_text.empty()) end += ": " + r.end_text;
+    std::string special;
+    for (const std::string& p : r.special_points) special += (special.empty() ? "" : "; ") + p;
+    if (!r.started_from.empty())
+      special += (special.empty() ? "" : "; ") + std::string("from ") + r.started_from;
+    std::printf("%5d  %-20s  %6d  %-40s  %s\n", r.run, r.start_time.c_str(), r.points, end.c_str(),
+                special.c_str());
+  }
+  return kExitPlanned;
+}
+
 int Run(const Options& o) {
   if (o.dry_run) return DryRunOnly(o);
+  if (o.list_runs) return ListRuns(o);
   const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunInOwnProcess(o); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   if (!end.held_line.empty()) std::fprintf(stderr, "%s\n", end.held_line.c_str());
@@ -528,6 +635,7 @@ int RelayRun() {
       in.initial_table_path = request.initial_table_path;
       in.write_csv = request.write_csv;
       in.accuracy = request.accuracy;
+      in.keep_history = true;
       const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
       // A fault while the library unloads is still reported: the window
       // takes the end frame as the end of the run.

@@ -64,4 +64,25 @@ std::FILE* CreateReplacing(const std::string& path) {
   return f;
 }
 
+bool WriteReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  CheckReplaceable(path);
+  if (!ClearBeside(path)) return false;
+  const std::string beside = BesideName(path);
+  std::FILE* f = std::fopen(beside.c_str(), "wbx");
+  if (!f) return false;
+  errno = 0;
+  bool ok = write(f);
+  int err = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    std::remove(beside.c_str());
+    errno = err != 0 ? err : EIO;
+    return false;
+  }
+  return RenameOver(path);
+}
+
 }  // namespace bl

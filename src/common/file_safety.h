@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace bl {
@@ -37,5 +38,14 @@ bool ClearBeside(const std::string& path);
 // Renames BesideName(path) over path; false with errno set on failure (the
 // new file is then removed).
 bool RenameOver(const std::string& path);
+
+// Writes a whole file at once: write is given the new file beside path
+// (created exclusively, open for writing) and writes all of its content;
+// once it has succeeded and the file is closed, the new file is renamed over
+// path. A link in path's place is replaced, never followed, and a failed
+// write leaves path as it was. Throws Error("Not a regular file: PATH") as
+// CheckReplaceable does; false with errno set (EIO when write gave no
+// reason) when the new file cannot be created, written or renamed.
+bool WriteReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 }  // namespace bl

@@ -242,5 +242,20 @@ inline std::string RunNotKept(int run, const std::string& runs_dir) {
 inline std::string KeptRunLacks(int run, const std::string& file) {
   return "Run " + std::to_string(run) + " has no " + file;
 }
+inline std::string KeptFileColumnMissing(const std::string& path, const std::string& column) {
+  return path + " has no column " + column;
+}
+inline std::string StartPairOutsideGrid(int iind, int jind, int n5, int ndim) {
+  return "The start pair IIND = " + std::to_string(iind) + ", JIND = " + std::to_string(jind) +
+         " lies outside the point's grid (nodes 1.." + std::to_string(n5) + ", components 1.." +
+         std::to_string(ndim) + ")";
+}
+inline std::string StartPointComponents(int run, int has, int model) {
+  return "Run " + std::to_string(run) + " has " + std::to_string(has) +
+         " components at its points; the model has NDIM = " + std::to_string(model);
+}
+inline std::string InvalidJson(const std::string& where, std::size_t offset) {
+  return "Invalid JSON in " + where + " at offset " + std::to_string(offset);
+}
 
 }  // namespace bl::msg

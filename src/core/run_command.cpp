@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/run_watch.h"
 #include "core/continuation_driver.h"
+#include "core/kept_run.h"
 #include "core/model_checks.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
@@ -148,16 +149,21 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
   return true;
 }
 
-RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in) {
+namespace {
+
+RunEnd RunWithTables(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in,
+                     ResultTables& tables, KeptRun& kept) {
   host.ClearMultiplicityDiagram();
   if (!LoadModelLibrary(lib, in.model_name, in.model_dir, host)) return RunEnd::kNotStarted;
-  ResultTables tables;
   try {
     tables.Open(in.model_name, in.model_dir);
     CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
     bool refused = false;
-    if (SetupRun(s, lib, host, in, &refused)) RunContinuation(s, lib, host, tables);
+    if (SetupRun(s, lib, host, in, &refused)) {
+      kept.Begin(s, tables);
+      RunContinuation(s, lib, host, tables);
+    }
     tables.Close();
     return refused ? RunEnd::kRefused : RunEnd::kPlanned;
   } catch (const RunStopped&) {
@@ -186,6 +192,15 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
     host.ShowError(e.what());
     return RunEnd::kError;
   }
+}
+
+}  // namespace
+
+RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in) {
+  KeptRun kept(host, in);
+  ResultTables tables;
+  const RunEnd end = RunWithTables(s, lib, kept.host(), in, tables, kept);
+  return kept.Finish(s, tables, end);
 }
 
 }  // namespace bl

@@ -23,6 +23,9 @@ struct RunInputs {
   std::string initial_table_path = "fTABL.rsl";
   bool write_csv = false;  // also branch.csv, solutions.csv, special_points.csv
   AccuracySettings accuracy;
+  // Keep the run in the model's history (MODEL_DIR/runs, core/kept_run.h)
+  // once it starts computing.
+  bool keep_history = false;
 };
 
 enum class RunEnd {

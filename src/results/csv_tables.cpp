@@ -122,6 +122,13 @@ void CsvTables::Close() {
   if (!first.empty()) throw Error(first);
 }
 
+std::vector<std::string> CsvTables::Paths() const {
+  std::vector<std::string> out;
+  for (const std::string& p : paths_)
+    if (!p.empty()) out.push_back(p);
+  return out;
+}
+
 void CsvTables::CloseQuietly() { CloseFilesQuietly(files_.data(), files_.size()); }
 
 }  // namespace bl

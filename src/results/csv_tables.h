@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bl {
 
@@ -64,6 +65,8 @@ class CsvTables {
   // Closes the files; throws the first close error after closing all.
   void Close();
   void CloseQuietly();  // closes without reporting errors
+  // The files opened by the last Open (empty before any).
+  std::vector<std::string> Paths() const;
 
  private:
   enum File { kBranch, kSolutions, kSpecial, kFileCount };

@@ -136,6 +136,14 @@ void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
   csv_.FinishBranchRow(s, restart);
 }
 
+std::vector<std::string> ResultTables::WrittenFiles() const {
+  std::vector<std::string> out;
+  for (const std::string& p : paths_)
+    if (!p.empty()) out.push_back(p);
+  for (const std::string& p : csv_.Paths()) out.push_back(p);
+  return out;
+}
+
 void ResultTables::Close() {
   const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
   try {

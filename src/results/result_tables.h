@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "results/csv_tables.h"
 
@@ -69,6 +70,10 @@ class ResultTables {
   // first close error after every table has been closed.
   void Close();
   bool is_open() const;
+  bool csv_open() const { return csv_.is_open(); }
+  // Every file the tables and the CSV files were opened as in this run (the
+  // paths stay known after Close): the history of runs keeps each of them.
+  std::vector<std::string> WrittenFiles() const;
 
  private:
   enum Table { kSol, kQsl, kBif, kMul, kTableCount };

@@ -560,12 +560,13 @@ void WorkingController::SavePicture() {
   if (prefix.extension() == ".svg" || prefix.extension() == ".png") prefix.replace_extension();
   const std::string base = prefix.string();
   const std::string q_name = sets_.model.rows() > 1 ? sets_.model.Cell(0, 1) : "";
-  const bool ok = SaveAxesPlot(ComponentAxesPlot(run_), base + "-components") &&
-                  SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name), base + "-multiplicity");
-  if (!ok) {
-    host_.ShowError("Cannot write the pictures " + base + "-*");
+  // A file that cannot be written (a FIFO in its place, a directory without
+  // write access) is named in the error box; links are replaced, never followed.
+  if (!Guard(host_, [&] {
+        SaveAxesPlot(ComponentAxesPlot(run_), base + "-components");
+        SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name), base + "-multiplicity");
+      }))
     return;
-  }
   // The status bar names the files written (PREFIX-components and
   // PREFIX-multiplicity, each .svg and @2x.png); the panel's tip gives their paths.
   const QString name = Q(prefix.filename().string());

@@ -126,6 +126,17 @@ TEST_F(BadInput, EachKindEndsWithItsStatusAndSaysWhere) {
          fs::create_symlink(precious, dir_ / "branch.csv");
        },
        "--csv", 0, "notice: ireg, abs(H7)<EMIN*H5, end", "error"},
+      {"pictures linked to a file elsewhere",
+       [&] {
+         WriteFile(precious, "keep me\n");
+         fs::create_symlink(precious, dir_ / "pic-multiplicity.svg");
+         fs::create_hard_link(precious, dir_ / "pic-components@2x.png");
+         fs::create_symlink(precious, dir_ / "pic-multiplicity.png");
+       },
+       "--svg '" + Path("pic") + "' --png '" + Path("pic") + "'", 0,
+       "notice: ireg, abs(H7)<EMIN*H5, end", "error"},
+      {"a FIFO as a picture", [&] { Fifo("pic-multiplicity.svg"); }, "--svg '" + Path("pic") + "'",
+       1, "error: Not a regular file: " + Path("pic-multiplicity.svg")},
       {"NaN from BIFC", [&] { Fault(9, 3); }, "", 1,
        "error: Invalid floating point operation (in BIFC at ISTEP = 3: BF1[4] = nan)"},
       {"NaN from ADFUN",
@@ -182,6 +193,11 @@ TEST_F(BadInput, EachKindEndsWithItsStatusAndSaysWhere) {
       EXPECT_FALSE(fs::is_symlink(dir_ / "fTABL_Sol.rsl"));
       EXPECT_FALSE(fs::is_symlink(dir_ / "branch.csv"));
       EXPECT_EQ(fs::hard_link_count(precious), 1u);
+      for (const char* picture : {"pic-multiplicity.svg", "pic-multiplicity.png"})
+        if (fs::exists(dir_ / picture)) {
+          EXPECT_FALSE(fs::is_symlink(dir_ / picture));
+          EXPECT_GT(fs::file_size(dir_ / picture), 1000u);
+        }
       fs::remove(precious);
     }
   }

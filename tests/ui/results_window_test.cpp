@@ -1,6 +1,8 @@
 // The Calc & Draw tab's result additions driven as a user drives them: the
 // Write CSV box and its setting per model, Save picture, the values under the
 // mouse in the diagrams, and the list of the special points of the run.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +227,45 @@ class ResultsWindowTest : public QObject {
     // The status bar says which files were written.
     QCOMPARE(w->status->Text(1), QString("Wrote fold-*.svg, *@2x.png"));
     QVERIFY(w->status->label(1)->toolTip().contains(Q(dir / "fold-components@2x.png")));
+  }
+
+  // Save picture over links to a file outside the model directory replaces
+  // the links and leaves that file as it was; a FIFO in a picture's place is
+  // named in the error box and the window goes on.
+  void testSavePictureReplacesLinksAndRefusesAFifo() {
+    Bench b({"Bratu"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    RunToItsEnd(w);
+    const fs::path dir = b.model("Bratu");
+    bl::test::TempDir outside;
+    const fs::path precious = outside.path() / "precious.txt";
+    bl::test::WriteFile(precious, "keep me\n");
+    fs::create_symlink(precious, dir / "fold-multiplicity.svg");
+    fs::create_hard_link(precious, dir / "fold-components@2x.png");
+    b.answers.log.clear();
+    b.answers.files.push_back(FileChoice{"", "fold"});
+    QTest::mouseClick(w->tbb_Calc_Picture, Qt::LeftButton);
+    QTRY_COMPARE(w->status->Text(1), QString("Wrote fold-*.svg, *@2x.png"));
+    QCOMPARE(b.answers.Entries("Error: "), QStringList());
+    QCOMPARE(bl::test::ReadFile(precious), std::string("keep me\n"));
+    QCOMPARE(fs::hard_link_count(precious), std::uintmax_t{1});
+    QVERIFY(!fs::is_symlink(dir / "fold-multiplicity.svg"));
+    QVERIFY(FileText(dir / "fold-multiplicity.svg").contains("switch 1"));
+    QCOMPARE(QImage(Q(dir / "fold-components@2x.png")).size(),
+             QSize(bl::kAxesWidth, bl::kAxesHeight));
+
+    const fs::path fifo = dir / "fifo-multiplicity@2x.png";
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    b.answers.files.push_back(FileChoice{"", "fifo"});
+    QTest::mouseClick(w->tbb_Calc_Picture, Qt::LeftButton);
+    QTRY_COMPARE(b.answers.Entries("Error: "),
+                 QStringList{"Error: Not a regular file: " + Q(fifo)});
+    QVERIFY(fs::is_fifo(fifo));
+    QVERIFY(!fs::exists(dir / "fifo-multiplicity@2x.png.new"));
+    QVERIFY(w->isVisible() && w->tbb_Calc_Run->isEnabled() && w->tbb_Calc_Picture->isEnabled());
   }
 };
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "results/axes_plot.h"
+#include "results/draw/picture_files.h"
 
 namespace bl {
 
@@ -204,24 +205,25 @@ void PaintAxesPlot(const AxesPlot& p, QPainter& g, int width, int height) {
   PaintLegend(p, f, g);
 }
 
-bool SaveAxesPlot(const AxesPlot& plot, const std::string& path_base) {
+void SaveAxesPlot(const AxesPlot& plot, const std::string& path_base) {
   EnsureGuiApplication();
-  QSvgGenerator svg;
-  svg.setFileName(QString::fromStdString(path_base + ".svg"));
-  svg.setSize(QSize(kAxesWidth, kAxesHeight));
-  svg.setViewBox(QRect(0, 0, kAxesWidth, kAxesHeight));
-  svg.setTitle(QString::fromStdString(plot.title));
-  {
+  SavePictureFile(path_base + ".svg", [&](QIODevice& file) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(kAxesWidth, kAxesHeight));
+    svg.setViewBox(QRect(0, 0, kAxesWidth, kAxesHeight));
+    svg.setTitle(QString::fromStdString(plot.title));
     QPainter g;
     if (!g.begin(&svg)) return false;
     PaintAxesPlot(plot, g, kAxesWidth, kAxesHeight);
-  }
+    return g.end();
+  });
   QImage image(kAxesWidth, kAxesHeight, QImage::Format_RGB32);
   {
     QPainter g(&image);
     PaintAxesPlot(plot, g, kAxesWidth, kAxesHeight);
   }
-  return image.save(QString::fromStdString(path_base + "@2x.png"), "PNG");
+  SavePng(image, path_base + "@2x.png");
 }
 
 }  // namespace bl

@@ -20,8 +20,8 @@ inline constexpr int kAxesHeight = 922;
 void PaintAxesPlot(const AxesPlot& plot, QPainter& painter, int width, int height);
 
 // Writes path_base + ".svg" and path_base + "@2x.png" (the PNG at twice the
-// window pictures' size); false when either cannot
-// be written.
-bool SaveAxesPlot(const AxesPlot& plot, const std::string& path_base);
+// window pictures' size), each beside and renamed over (picture_files.h);
+// throws the Error that names the file when either cannot be written.
+void SaveAxesPlot(const AxesPlot& plot, const std::string& path_base);
 
 }  // namespace bl

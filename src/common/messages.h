@@ -66,6 +66,13 @@ inline constexpr const char* kFpOverflow = "Floating point overflow";
 inline std::string With(const std::string& text, const std::string& where) {
   return where.empty() ? text : text + " (" + where + ")";
 }
+// A cell whose text did not convert at run start: the conversion's text,
+// then the grid, the row's name and the cell's text, e.g. "'1,5e-3' is not
+// a valid floating point value (Model Parameters, LAMBDA: '1,5e-3')".
+inline std::string InCell(const std::string& text, const std::string& grid, const std::string& row,
+                          const std::string& cell) {
+  return With(text, grid + ", " + row + ": '" + cell + "'");
+}
 // "NAME = VALUE in FILE": the parameter that caused a fault.
 inline std::string ParameterAt(const std::string& name, const std::string& value,
                                const std::string& file) {
@@ -151,8 +158,11 @@ inline std::string ModelDirectoryDeleted(const std::string& name) {
   return "Directory  \"" + name + "\"  is deleted";
 }
 inline std::string CouldNotDelete(const std::string& path) { return "Could NOT delete " + path; }
-inline constexpr const char* kTemplateNeedsParameter =
-    "NPAR must be at least 1: the template names the parameter of the continuation";
+// Before work that is not saved is left: "Save changes to Meth_Param.ish,
+// Special.dpr?", the files named as the caller lists them.
+inline std::string SaveChangesTo(const std::string& files) {
+  return "Save changes to " + files + "?";
+}
 inline constexpr const char* kSourceSaved =
     "0_1) File  \"Special.dpr\"  is saved in directory of the project";
 inline constexpr const char* kParNamSave = "Par_Nam_Save";

@@ -59,6 +59,21 @@ bool QtHost::Confirm(const std::string& question) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Host::SaveChoice QtHost::AskSaveChanges(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, "Save", Q(question),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, DialogParent());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::kSave;
+    case QMessageBox::Discard:
+      return SaveChoice::kDiscard;
+    default:
+      return SaveChoice::kCancel;
+  }
+}
+
 std::optional<std::string> QtHost::InputBox(const std::string& caption, const std::string& prompt,
                                             const std::string& default_text) {
   QInputDialog dlg(DialogParent());

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "common/error.h"
 #include "common/messages.h"
@@ -220,6 +221,7 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
         (std::filesystem::path(sel.model.ModelDir) / (std::string(kParamStems[i]) + ".ish"))
             .string();
   sets_ = std::move(sel.params);
+  kept_sets_ = sets_;
   grid_dims_ = sel.model.dims;
   ShowParameterSets();
   const std::array<std::pair<int, std::string>, 5> panels = {{
@@ -448,6 +450,7 @@ void WorkingController::ReadParamFile(const QString& stem, int panel,
   if (Guard(host_, [&] { read(f->string()); })) {
     w_->status->Set(panel, Q(PanelTextForChosenFile(f->string(), model_.ModelDir)));
     param_files_[panel - panel::kMethodFile] = f->string();
+    CopySet(panel - panel::kMethodFile, sets_, kept_sets_);
   }
   ShowParameterSets();
 }
@@ -458,7 +461,10 @@ void WorkingController::SaveParamFile(const QString& stem,
   const auto f = host_.AskSaveFile(model_.ModelDir, stem + ".ish", filter, true);
   if (!f) return;
   CommitOpenEditors();
-  Guard(host_, [&] { write(f->string()); });
+  if (Guard(host_, [&] { write(f->string()); }))
+    CopySet(static_cast<int>(std::find(kParamStems.begin(), kParamStems.end(), S(stem)) -
+                             kParamStems.begin()),
+            sets_, kept_sets_);
 }
 
 void WorkingController::SaveAllParamFiles() {
@@ -496,6 +502,7 @@ void WorkingController::SaveAllParamFiles() {
   if (!existing.isEmpty() && !host_.Confirm(S(question + "?"))) return;
   for (std::size_t i = 0; i < param_files_.size(); ++i) {
     if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return;
+    CopySet(static_cast<int>(i), sets_, kept_sets_);
     w_->status->Set(kParamPanels[i], Q(panel_text(i)));
   }
 }
@@ -593,6 +600,42 @@ void WorkingController::ReadTable() {
   w_->Memo_Tabl->setPlainText(Joined(view.lines));
   table_path_ = f->string();
   w_->status->Set(panel::kTableFile, Q(view.panel_text));
+}
+
+// ---------------------------------------------------------------------------
+// Work that is not saved
+
+std::vector<std::string> WorkingController::UnsavedParameterFiles() {
+  CommitOpenEditors();
+  std::vector<std::string> files;
+  const std::array<bool, 4> changed = ChangedSets(kept_sets_, sets_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    if (!changed[i]) continue;
+    const std::filesystem::path f(param_files_[i]);
+    files.push_back(f.parent_path() == std::filesystem::path(model_.ModelDir)
+                        ? f.filename().string()
+                        : f.string());
+  }
+  return files;
+}
+
+bool WorkingController::SaveUnsavedParameterFiles() {
+  CommitOpenEditors();
+  const Dimensions d = grid_dims_;
+  ParameterSets& p = sets_;
+  const std::array<std::function<void(const std::string&)>, 4> writers = {
+      [&p](const std::string& f) { WriteMethodParams(p.method, f); },
+      [&p, d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); },
+      [&p, d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); },
+      [&p](const std::string& f) { WriteGraphParams(p.graph, f); },
+  };
+  const std::array<bool, 4> changed = ChangedSets(kept_sets_, sets_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    if (!changed[i]) continue;
+    if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return false;
+    CopySet(static_cast<int>(i), sets_, kept_sets_);
+  }
+  return true;
 }
 
 }  // namespace bl::ui

@@ -60,6 +60,16 @@ class WorkingController : public QObject, public RunHost {
   // goes on (the user said No).
   bool StopRunBeforeLeaving();
   const DiagramImages& images() const { return images_; }
+  // --- Work that is not saved ---
+  // The files of the parameter sets that were edited since the selection,
+  // Read or Save that last filled or wrote them (open cell editors are
+  // committed first): a file in the model directory by its name, any other
+  // by its path.
+  std::vector<std::string> UnsavedParameterFiles();
+  // Writes those sets to the files they came from (the model directory's
+  // standard names for defaults); false, with the error shown, when one
+  // cannot be written.
+  bool SaveUnsavedParameterFiles();
 
   // --- Host: forwarded to the windows' host ---
   void ShowMessage(const std::string& text) override;
@@ -132,9 +142,10 @@ class WorkingController : public QObject, public RunHost {
   const CurrentModel& model_;
   RunState run_;  // the run's state as far as the window shows it (the run is in its own process)
   DiagramImages images_;
-  ParameterSets sets_;    // the master copy of the parameters, shown by the tables and fields
-  Dimensions grid_dims_;  // the NDIM and NPAR the grids are shaped for
-  Dimensions run_dims_;   // the dimensions the run state was sized for at Work
+  ParameterSets sets_;       // the master copy of the parameters, shown by the tables and fields
+  ParameterSets kept_sets_;  // each set as its last selection, Read or Save left it
+  Dimensions grid_dims_;     // the NDIM and NPAR the grids are shaped for
+  Dimensions run_dims_;      // the dimensions the run state was sized for at Work
   std::unique_ptr<RunProcess> process_;  // the run in its own process
   QShortcut* escape_ = nullptr;          // Esc stops the run
   std::vector<SpecialMark> marks_;       // reported by the last run

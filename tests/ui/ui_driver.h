@@ -74,7 +74,8 @@ struct FileChoice {
 // answer is queued, so a window that the answer itself opens (an overwrite
 // prompt, for instance) is met by the next poll. Every window is recorded in
 // `log`:
-//   "<title>: <text>"              message boxes (titles "Branchline", "Error", "Confirm")
+//   "<title>: <text>"              message boxes (titles "Branchline", "Error", "Confirm",
+//                                  "Save")
 //   "notice: <text>"               the notice window
 //   "syntax"                       the syntax window (its text in syntax_text)
 //   "file: <folder> | <name>"      a file dialog as it opened (folder, proposed name)
@@ -91,12 +92,14 @@ class ModalAnswerer : public QObject {
   QStringList log;
   std::deque<std::optional<FileChoice>> files;  // answers for file dialogs (cancel when empty)
   std::deque<bool> confirms;                    // answers for Yes/No boxes (Yes when empty)
-  std::deque<std::optional<QString>> inputs;    // answers for input boxes (cancel when empty)
-  QString syntax_text;                          // the last syntax report
-  bool syntax_ok_focused = false;               // OK had the focus when it was shown
-  QList<QRect> notice_geometry;                 // where each notice was shown
-  int tick_check_boxes = 0;                     // message boxes whose check box is ticked before OK
-  int check_boxes_seen = 0;                     // message boxes that carried a check box
+  // Answers for the Save / Discard / Cancel question (Discard when empty).
+  std::deque<QMessageBox::StandardButton> save_answers;
+  std::deque<std::optional<QString>> inputs;  // answers for input boxes (cancel when empty)
+  QString syntax_text;                        // the last syntax report
+  bool syntax_ok_focused = false;             // OK had the focus when it was shown
+  QList<QRect> notice_geometry;               // where each notice was shown
+  int tick_check_boxes = 0;                   // message boxes whose check box is ticked before OK
+  int check_boxes_seen = 0;                   // message boxes that carried a check box
   // When set, the syntax window is handed to it instead of being closed with OK.
   std::function<void(bl::ui::SyntaxWindow*)> on_syntax;
 
@@ -123,6 +126,14 @@ class ModalAnswerer : public QObject {
           confirms.pop_front();
         }
         b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+      }
+      if (box->button(QMessageBox::Save)) {
+        QMessageBox::StandardButton answer = QMessageBox::Discard;
+        if (!save_answers.empty()) {
+          answer = save_answers.front();
+          save_answers.pop_front();
+        }
+        b = box->button(answer);
       }
       if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
       QCheckBox* check = box->checkBox();

@@ -51,8 +51,8 @@ bool Converge(RunState& w, const ModelLibrary& lib, RunHost& host) {
   w.i1 = 1;
   try {
     for (;;) {
-      if (host.StopRequested()) throw RunStopped{};
-      NewtonPass(w, lib, host);
+      if (host.display.StopRequested()) throw RunStopped{};
+      NewtonPass(w, lib, host.boxes);
       switch (ConvergenceDecision(w)) {
         case PassOutcome::kAccepted:
           return true;
@@ -300,7 +300,7 @@ void BranchPointSearch::SecondTangent(RunState& s) {
     for (int pass = 1; pass <= 2; ++pass) {
       PassOptions options;
       options.side = side.data();
-      NewtonPass(w, lib_, host_, options);
+      NewtonPass(w, lib_, host_.boxes, options);
       ClearFpFlags();
       for (int i = 1; i <= N5; ++i)
         for (int j = 1; j <= NDIM; ++j) phi[(i - 1) * NDIM + j - 1] = CorrectionRow(w, i)[j];
@@ -330,7 +330,11 @@ void BranchPointSearch::SecondTangent(RunState& s) {
 
 void BranchPointSearch::Record(RunState& s, ResultTables& tables) {
   s.IBPT = s.IBPT + 1;
-  host_.ShowNotice(msg::BranchPointFound(s.IBPT), true);
+  if (host_.notices_do_not_stop) {
+    host_.display.NoticePassed(msg::BranchPointFound(s.IBPT));
+  } else {
+    host_.boxes.ShowNotice(msg::BranchPointFound(s.IBPT), true);
+  }
   const int NDIM = s.NDIM;
   for (int i = 1; i <= s.N5; ++i) {
     double* y = PreviousPointRow(s, i);
@@ -345,7 +349,7 @@ void BranchPointSearch::Record(RunState& s, ResultTables& tables) {
   tables.WriteBranchPointRecord(s, last_.located);
   SpecialMark mark{"branch", s.IBPT, last_.QMOD, s.ISTEP};
   mark.fraction = last_.t;
-  host_.SpecialPointRecorded(mark);
+  host_.display.SpecialPointRecorded(mark);
 }
 
 }  // namespace bl

@@ -57,7 +57,7 @@ class ModelRun {
     in.initial_table_path = initial_table_path;
     in.accuracy = accuracy;
     in.write_csv = write_csv;
-    return RunCommand(*state_, lib_, host, in);
+    return RunCommand(*state_, lib_, host.rec, host, in);
   }
 
   std::vector<std::string> Table(const std::string& name) const {

@@ -6,6 +6,7 @@
 
 #include "app/pipe_channel.h"
 #include "common/error.h"
+#include "common/messages.h"
 
 namespace bl {
 
@@ -16,7 +17,7 @@ void WriteAll(int fd, const std::string& bytes) {
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("The window has gone: " + std::string(strerror(errno)));
+    if (n <= 0) throw Error(msg::WindowGone(strerror(errno)));
     done += static_cast<std::size_t>(n);
   }
 }
@@ -26,7 +27,7 @@ void ReadAll(int fd, char* out, std::size_t size) {
   while (done < size) {
     const ssize_t n = read(fd, out + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("The window has gone");
+    if (n <= 0) throw Error(msg::kWindowGone);
     done += static_cast<std::size_t>(n);
   }
 }
@@ -42,13 +43,13 @@ relay::Frame PipeChannel::Receive() {
   bytes.resize(relay::kFrameHeaderSize + size);
   ReadAll(in_, bytes.data() + relay::kFrameHeaderSize, size);
   relay::Frame f;
-  if (!relay::TakeFrame(bytes, f)) throw Error("The window sent an incomplete frame");
+  if (!relay::TakeFrame(bytes, f)) throw Error(msg::kIncompleteFrame);
   return f;
 }
 
 int TakeStandardOutputForFrames() {
   const int frames = dup(STDOUT_FILENO);
-  if (frames < 0) throw Error("Cannot keep the run's standard output");
+  if (frames < 0) throw Error(msg::kCannotKeepOutput);
   dup2(STDERR_FILENO, STDOUT_FILENO);
   return frames;
 }

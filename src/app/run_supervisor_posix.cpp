@@ -1,3 +1,7 @@
+// The run in a process of its own on POSIX: fork, signals, a shared page. The
+// texts this file holds describe a fault: each signal's name and what it and
+// its code mean, what each Free Pascal run-time error number means, and in
+// which procedure the run was; its other texts are in common/messages.h.
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -86,7 +90,7 @@ int WaitForRun(pid_t child) {
   for (;;) {
     if (!g_stop_signal) {
       if (waitpid(child, &status, 0) == child) return status;
-      if (errno != EINTR) throw Error("Lost the run's process: " + std::string(strerror(errno)));
+      if (errno != EINTR) throw Error(msg::RunProcessLost(strerror(errno)));
       continue;
     }
     for (int waited = 0; waited < kStopGraceMs; waited += 10) {
@@ -220,11 +224,11 @@ std::string DescribeDeath(int status, const RunWatch& w) {
     return label + ": " + SignalMeaning(sig, code) + Where(w);
   }
   const int code = WEXITSTATUS(status);
-  std::string text = "The model ended the run's process with exit code " + std::to_string(code);
+  std::string text = msg::ModelExitCode(code);
   if (const char* meaning = PascalRuntimeError(code))
-    text += " (run-time error " + std::to_string(code) + ": " + meaning + ")";
+    text += msg::RuntimeError(code, meaning);
   else
-    text += " (Halt)";
+    text += msg::kHalt;
   return text + Where(w);
 }
 
@@ -233,7 +237,7 @@ std::string DescribeDeath(int status, const RunWatch& w) {
 SupervisedEnd RunSupervised(const std::function<int()>& run) {
   void* page =
       mmap(nullptr, sizeof(RunWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED) throw Error("Cannot share memory with the run's process");
+  if (page == MAP_FAILED) throw Error(msg::kCannotShareWatch);
   RunWatch* watch = new (page) RunWatch();
   std::fflush(nullptr);
   const pid_t supervisor = getpid();
@@ -243,7 +247,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
   if (child < 0) {
     InstallStopForwarding(false);
     munmap(page, sizeof(RunWatch));
-    throw Error("Cannot start the run's process: " + std::string(strerror(errno)));
+    throw Error(msg::CannotStartRunProcess(strerror(errno)));
   }
   if (child == 0) {
     SetRunWatch(watch);

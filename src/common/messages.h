@@ -1,6 +1,9 @@
-// Every text that the system shows to the user, in one place. Texts with a
-// value inserted are functions; the others are constants. Inner quotation
-// marks and runs of blanks are part of the texts.
+// The system's messages in one place: the texts of its boxes, notices, errors
+// and refusals. A file that keeps texts of its own (a program's usage and
+// listings, the runner's line format, the supervisor's fault tables) says so
+// in its first comment lines; the windows' captions and labels are in the
+// window files. Texts with a value inserted are functions; the others are
+// constants. Inner quotation marks and runs of blanks are part of the texts.
 #pragma once
 
 #include <string>
@@ -236,6 +239,40 @@ inline std::string WhileLoadingLibrary(const std::string& path) {
 }
 inline constexpr const char* kInOwnCode =
     " in Branchline's own code, not in a model procedure (please report it)";
+
+// The supervisor and the run's process. What a signal or a Free Pascal
+// run-time error number means is told by the supervisor's own tables
+// (app/run_supervisor_posix.cpp), which depend on the platform's codes.
+inline std::string RunProcessLost(const std::string& reason) {
+  return "Lost the run's process: " + reason;
+}
+inline constexpr const char* kCannotShareWatch = "Cannot share memory with the run's process";
+inline std::string CannotStartRunProcess(const std::string& reason) {
+  return "Cannot start the run's process: " + reason;
+}
+// "The model ended the run's process with exit code 201 (run-time error 201:
+// range check error)"; " (Halt)" for a code that is no run-time error.
+inline std::string ModelExitCode(int code) {
+  return "The model ended the run's process with exit code " + std::to_string(code);
+}
+inline std::string RuntimeError(int code, const std::string& meaning) {
+  return " (run-time error " + std::to_string(code) + ": " + meaning + ")";
+}
+inline constexpr const char* kHalt = " (Halt)";
+
+// The run's process and its window: the connection between them.
+inline constexpr const char* kWindowGone = "The window has gone";
+// A write to the window that failed, with the system's reason.
+inline std::string WindowGone(const std::string& reason) {
+  return std::string(kWindowGone) + ": " + reason;
+}
+inline constexpr const char* kIncompleteFrame = "The window sent an incomplete frame";
+inline constexpr const char* kCannotKeepOutput = "Cannot keep the run's standard output";
+
+// The runner's drawing module that lacks its entry point.
+inline std::string ModuleLacks(const std::string& module_path, const std::string& symbol) {
+  return module_path + " has no " + symbol;
+}
 
 // Parameters set by name from a script (branchline-run --set NAME=VALUE).
 inline std::string SetNeedsNameAndValue(const std::string& arg) {

@@ -10,6 +10,7 @@
 
 #include "core/run_command.h"
 #include "relay/relay_frames.h"
+#include "relay/run_messages.h"
 
 namespace bl {
 class Host;
@@ -56,7 +57,5 @@ class RelayClient {
   bool quiet_ = false;
 };
 
-// The frame with which a run reports that it returned.
-Frame EndFrame(RunEnd end, int step);
 
 }  // namespace bl::relay

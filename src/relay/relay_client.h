@@ -57,5 +57,4 @@ class RelayClient {
   bool quiet_ = false;
 };
 
-
 }  // namespace bl::relay

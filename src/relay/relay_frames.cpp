@@ -35,8 +35,7 @@ bool TakeFrame(std::string& buffer, Frame& out) {
   std::uint32_t kind = 0;
   std::memcpy(&kind, buffer.data(), 4);
   const std::uint32_t size = PayloadLength(buffer);
-  if (kind == 0 || kind > kLargestKind || size > kLargestPayload)
-    throw Error(msg::kNotAFrame);
+  if (kind == 0 || kind > kLargestKind || size > kLargestPayload) throw Error(msg::kNotAFrame);
   if (buffer.size() < kFrameHeaderSize + size) return false;
   out.kind = static_cast<FrameKind>(kind);
   out.payload.assign(buffer, kFrameHeaderSize, size);
@@ -65,8 +64,7 @@ double PayloadReader::Double() {
 
 std::size_t PayloadReader::Doubles(double* out, std::size_t capacity) {
   const std::int32_t n = Int();
-  if (n < 0 || static_cast<std::size_t>(n) > capacity)
-    throw Error(msg::kFrameDoesNotFit);
+  if (n < 0 || static_cast<std::size_t>(n) > capacity) throw Error(msg::kFrameDoesNotFit);
   Raw(out, static_cast<std::size_t>(n) * sizeof(double));
   return static_cast<std::size_t>(n);
 }

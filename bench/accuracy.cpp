@@ -53,7 +53,7 @@ AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const ModelLibrary
     for (int rep = 0; rep < reps; ++rep) {
       MarkKeeper host;
       g_pass_count = {};
-      best = std::min(best, RunBratuHere(dir, lib, host, a, 2000).seconds);
+      best = std::min(best, RunBratuHere(dir, lib, host.run, a, 2000).seconds);
       r.switches = host.switches;
       r.passes = g_pass_count.passes;
     }

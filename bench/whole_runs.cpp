@@ -37,7 +37,7 @@ WholeRun TimeWholeRun(const std::filesystem::path& dir, ModelLibrary& lib, int N
     double best = 1e300;
     for (int rep = 0; rep < 3; ++rep) {
       g_pass_count = {};
-      const InProcessRun run = RunBratuHere(dir, lib, host, {}, 10000);
+      const InProcessRun run = RunBratuHere(dir, lib, host.run, {}, 10000);
       best = std::min(best, run.seconds);
       r.points = run.points;
     }

@@ -67,7 +67,16 @@ void PrepareRunProcess(pid_t supervisor) {
 
 void OnStopRequest(int sig) {
   g_stop_signal = sig;
-  if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+  if (g_child > 0) {
+    kill(static_cast<pid_t>(g_child), sig);
+    kill(static_cast<pid_t>(g_child), SIGCONT);  // a paused run must see it
+  }
+}
+
+// SIGUSR1 pauses the run's process where it is, SIGUSR2 lets it go on (the
+// window holds a run while it asks the user something about it).
+void OnPauseRequest(int sig) {
+  if (g_child > 0) kill(static_cast<pid_t>(g_child), sig == SIGUSR1 ? SIGSTOP : SIGCONT);
 }
 
 void InstallStopForwarding(bool on) {
@@ -76,6 +85,11 @@ void InstallStopForwarding(bool on) {
   a.sa_flags = 0;  // no SA_RESTART: the wait returns to look at the stop
   sigemptyset(&a.sa_mask);
   for (int sig : kStopSignals) sigaction(sig, &a, nullptr);
+  struct sigaction p {};
+  p.sa_handler = on ? OnPauseRequest : SIG_DFL;
+  p.sa_flags = SA_RESTART;
+  sigemptyset(&p.sa_mask);
+  for (int sig : {SIGUSR1, SIGUSR2}) sigaction(sig, &p, nullptr);
 }
 
 void SleepMs(int ms) {
@@ -84,8 +98,9 @@ void SleepMs(int ms) {
   }
 }
 
-// Waits for the child; after a stop request, ends it when the grace is over.
-int WaitForRun(pid_t child) {
+// Waits for the child; after a stop request, ends it when the grace is over
+// unless its run ended in time and it waits for its next one.
+int WaitForRun(pid_t child, const RunWatch& watch) {
   int status = 0;
   for (;;) {
     if (!g_stop_signal) {
@@ -93,9 +108,15 @@ int WaitForRun(pid_t child) {
       if (errno != EINTR) throw Error(msg::RunProcessLost(strerror(errno)));
       continue;
     }
-    for (int waited = 0; waited < kStopGraceMs; waited += 10) {
+    bool stopped_in_time = false;
+    for (int waited = 0; waited < kStopGraceMs && !stopped_in_time; waited += 10) {
       if (waitpid(child, &status, WNOHANG) == child) return status;
-      SleepMs(10);
+      stopped_in_time = watch.idle != 0;
+      if (!stopped_in_time) SleepMs(10);
+    }
+    if (stopped_in_time) {
+      g_stop_signal = 0;
+      continue;
     }
     kill(child, SIGKILL);
     while (waitpid(child, &status, 0) != child && errno == EINTR) {
@@ -258,7 +279,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
     _exit(code);
   }
   g_child = child;
-  const int status = WaitForRun(child);
+  const int status = WaitForRun(child, *watch);
   g_child = 0;
   InstallStopForwarding(false);
 
@@ -266,6 +287,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
   end.step = watch->step;
   end.tables_opened = watch->tables_opened != 0;
   end.while_loading = watch->loading_library != 0;
+  end.library.assign(watch->library, strnlen(watch->library, sizeof watch->library));
   const int stop = g_stop_signal ? static_cast<int>(g_stop_signal) : watch->stop_requested;
   const bool returned = WIFEXITED(status) && watch->finished;
   if (!returned && watch->held_length > 0)

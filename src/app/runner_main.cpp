@@ -455,7 +455,7 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.accuracy = o.accuracy;
   in.keep_history = !o.no_history;
   if (!ses.start_table.empty()) in.initial_table_path = ses.start_table;
-  const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
+  const bl::RunEnd end = bl::RunCommand(s, lib, host, host, in);
   host.Flush();
   if (!ses.start_table.empty()) {
     std::error_code ec;
@@ -602,9 +602,62 @@ int Run(const Options& o) {
   return kExitError;
 }
 
-// --relay: the run of a window. The request comes as the first frame on
-// standard input; the run's process reports as frames and waits for the
-// window's answers; a fault or a stop is reported by this process afterwards.
+// The window's runs in the run's process, one after another: each request
+// that comes is run on the same run state and the same loaded model library,
+// so what a run leaves in V and WD and the model's own variables are there
+// for the next run, as in a single program. Returns when the window has gone.
+int ServeRuns(bl::relay::Channel& channel) {
+  bl::RunWatch& watch = bl::CurrentRunWatch();
+  std::unique_ptr<bl::RunState> state;
+  bl::relay::RunRequest sized;  // the dimensions the run state was sized for
+  bl::ModelLibrary lib;
+  for (;;) {
+    watch.idle = 1;
+    bl::relay::RunRequest request;
+    try {
+      request = bl::relay::DecodeRunRequest(channel.Receive());
+    } catch (const bl::Error& e) {
+      // The window has gone (or sent what is not ours): nothing more to run.
+      if (channel.Closed()) return kExitPlanned;
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitUsage;
+    }
+    watch.stop_requested = 0;
+    watch.step = -1;
+    watch.tables_opened = 0;
+    watch.idle = 0;
+    bl::relay::RelayHost host(channel);
+    try {
+      if (!state || request.NDIM != sized.NDIM || request.NPAR != sized.NPAR ||
+          request.NMAX != sized.NMAX || request.NBIF != sized.NBIF) {
+        bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        state = std::make_unique<bl::RunState>();
+        bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        sized = request;
+      }
+      bl::RunInputs in;
+      in.model_name = request.model_name;
+      in.model_dir = request.model_dir;
+      in.sets = &request.sets;
+      in.initial_table_path = request.initial_table_path;
+      in.write_csv = request.write_csv;
+      in.accuracy = request.accuracy;
+      in.notices_do_not_stop = request.notices_do_not_stop;
+      in.keep_loaded_library = true;
+      in.keep_history = true;
+      bl::RunCommand(*state, lib, host, host, in);
+    } catch (const bl::Error& e) {
+      // The window has gone, or the arrays do not fit: nothing more to report to.
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitError;
+    }
+  }
+}
+
+// --relay: the runs of a window. Requests come as frames on standard input;
+// the run's process reports as frames and waits for the window's answers; a
+// fault, or a stop that had to end the run's process, is reported by this
+// process afterwards, and then this process ends too.
 int RelayRun() {
   bl::StopWithParent();
   // The locale and the time zone are read while the process waits for its
@@ -614,46 +667,12 @@ int RelayRun() {
   std::localtime(&now);
   const int frames = bl::TakeStandardOutputForFrames();
   bl::PipeChannel channel(0, frames);
-  bl::relay::RunRequest request;
-  try {
-    request = bl::relay::DecodeRunRequest(channel.Receive());
-  } catch (const bl::Error& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
-    return kExitUsage;
-  }
-  const bl::SupervisedEnd end = bl::RunSupervised([&] {
-    auto state = std::make_unique<bl::RunState>();
-    bl::relay::RelayHost host(channel);
-    try {
-      bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::ModelLibrary lib;
-      bl::RunInputs in;
-      in.model_name = request.model_name;
-      in.model_dir = request.model_dir;
-      in.sets = &request.sets;
-      in.initial_table_path = request.initial_table_path;
-      in.write_csv = request.write_csv;
-      in.accuracy = request.accuracy;
-      in.keep_history = true;
-      const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
-      // A fault while the library unloads is still reported: the window
-      // takes the end frame as the end of the run.
-      lib.Release();
-      channel.Send(bl::relay::EndFrame(run_end, state->ISTEP));
-      return run_end == bl::RunEnd::kPlanned ? kExitPlanned : kExitError;
-    } catch (const bl::Error& e) {
-      // The window has gone, or the arrays do not fit: nothing more to report to.
-      std::fprintf(stderr, "error: %s\n", e.what());
-      return kExitError;
-    }
-  });
+  const bl::SupervisedEnd end = bl::RunSupervised([&] { return ServeRuns(channel); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   const auto kind = end.how == bl::SupervisedEnd::How::kStopped ? bl::relay::FrameKind::kStopped
                                                                 : bl::relay::FrameKind::kDied;
   try {
-    const std::string library = (fs::path(request.model_dir) / "Special.dll").string();
-    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, library), end.step));
+    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, end.library), end.step));
   } catch (const bl::Error&) {
     // The window has gone.
   }

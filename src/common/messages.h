@@ -240,6 +240,21 @@ inline std::string WhileLoadingLibrary(const std::string& path) {
 inline constexpr const char* kInOwnCode =
     " in Branchline's own code, not in a model procedure (please report it)";
 
+// The runs of the windows in their own process.
+inline std::string CannotStartRun(const std::string& reason, const std::string& runner) {
+  return "Cannot start the run: " + reason + " (" + runner + ")";
+}
+inline std::string RunProcessEndedSilently(bool crashed, int exit_code) {
+  return std::string("The run's process ended without a word (") +
+         (crashed ? std::string("it crashed") : "exit code " + std::to_string(exit_code)) + ")" +
+         kTablesKeepTheirRecords;
+}
+inline constexpr const char* kRunGoingStopIt = "A run is going. Stop it?";
+// The next run after the process that kept the model's state had to end.
+inline constexpr const char* kModelLoadedAfresh =
+    "The model was loaded afresh: its own variables and the last solution start from the "
+    "beginning";
+
 // The supervisor and the run's process. What a signal or a Free Pascal
 // run-time error number means is told by the supervisor's own tables
 // (app/run_supervisor_posix.cpp), which depend on the platform's codes.

@@ -26,7 +26,7 @@ const char* EndHow(RunEnd end) {
 
 }  // namespace
 
-KeptRun::KeptRun(RunHost& host, const RunInputs& in)
+KeptRun::KeptRun(Host& host, const RunInputs& in)
     : host_(host), in_(in), on_(in.keep_history && ReadHistoryBounds(in.model_dir).runs > 0) {}
 
 void KeptRun::Begin(const RunState& s, ResultTables& tables) {
@@ -79,11 +79,5 @@ std::optional<std::string> KeptRun::InputBox(const std::string& caption, const s
   return answer;
 }
 void KeptRun::ShowSyntaxReport(const std::string& text) { host_.ShowSyntaxReport(text); }
-void KeptRun::ClearMultiplicityDiagram() { host_.ClearMultiplicityDiagram(); }
-void KeptRun::DrawComponentDiagram(const RunState& s) { host_.DrawComponentDiagram(s); }
-void KeptRun::ExtendMultiplicityDiagram(const RunState& s) { host_.ExtendMultiplicityDiagram(s); }
-void KeptRun::UpdateRunReadouts(const RunState& s) { host_.UpdateRunReadouts(s); }
-void KeptRun::SpecialPointRecorded(const SpecialMark& mark) { host_.SpecialPointRecorded(mark); }
-bool KeptRun::StopRequested() const { return host_.StopRequested(); }
 
 }  // namespace bl

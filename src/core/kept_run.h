@@ -1,5 +1,6 @@
 // The run's side of the history of runs (results/run_history.h): a run that
-// keeps its history notes the last text it showed (its end, for run.json),
+// keeps its history notes the last text its boxes showed (its end, for
+// run.json),
 // begins its entry when the continuation starts and finishes it when the
 // run has ended. With the history off (RunInputs::keep_history false, or
 // HistoryRuns = 0 in the model's Branchline.ini) it does nothing.
@@ -15,15 +16,14 @@ namespace bl {
 
 class ResultTables;
 struct RunInputs;
-enum class RunEnd;
 
-class KeptRun : public RunHost {
+class KeptRun : public Host {
  public:
-  KeptRun(RunHost& host, const RunInputs& in);
+  KeptRun(Host& boxes, const RunInputs& in);
 
-  // The host the run talks to: this one (which notes the texts) when the
-  // history is kept, otherwise the run's own host.
-  RunHost& host() { return on_ ? static_cast<RunHost&>(*this) : host_; }
+  // The boxes the run talks to: this host (which notes their texts) when
+  // the history is kept, otherwise the run's own boxes.
+  Host& boxes() { return on_ ? static_cast<Host&>(*this) : host_; }
   // At the start of the continuation: creates the entry. Throws Error.
   void Begin(const RunState& s, ResultTables& tables);
   // After the tables are closed: completes the entry. A failure is shown
@@ -38,15 +38,9 @@ class KeptRun : public RunHost {
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& default_text) override;
   void ShowSyntaxReport(const std::string& text) override;
-  void ClearMultiplicityDiagram() override;
-  void DrawComponentDiagram(const RunState& s) override;
-  void ExtendMultiplicityDiagram(const RunState& s) override;
-  void UpdateRunReadouts(const RunState& s) override;
-  void SpecialPointRecorded(const SpecialMark& mark) override;
-  bool StopRequested() const override;
 
  private:
-  RunHost& host_;
+  Host& host_;
   const RunInputs& in_;
   bool on_ = false;
   std::string last_text_;

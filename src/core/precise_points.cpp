@@ -60,8 +60,8 @@ bool Converge(RunState& w, const ModelLibrary& lib, RunHost& host) {
   w.i1 = 1;
   try {
     for (;;) {
-      if (host.StopRequested()) throw RunStopped{};
-      NewtonPass(w, lib, host);
+      if (host.display.StopRequested()) throw RunStopped{};
+      NewtonPass(w, lib, host.boxes);
       switch (ConvergenceDecision(w)) {
         case PassOutcome::kAccepted:
           return true;
@@ -183,7 +183,7 @@ void LayOnHalvedGrid(const RunState& coarse, RunState& fine, const ModelLibrary&
     fine.DD = coarse.D[i];
     double* point = RhsPoint(fine);
     for (int j = 1; j <= NDIM; ++j) point[j] = coarse.V[i][j];
-    EvaluateRhs(fine, lib, host);
+    EvaluateRhs(fine, lib, host.boxes);
     double* slope = PreviousTangentRow(fine, i);
     for (int j = 1; j <= NDIM; ++j) slope[j] = fine.O[j];
   }

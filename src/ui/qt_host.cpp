@@ -46,11 +46,14 @@ void QtHost::ShowError(const std::string& text) {
 }
 
 void QtHost::ShowNotice(const std::string& text, bool place_at_run_position) {
+  int max_width = 0;
   if (place_at_run_position) {
-    const QPoint corner = w_.working->frameGeometry().topLeft();
-    w_.notice->move(corner.x() + kNoticeLeft, corner.y() + kNoticeTop);
+    const QRect frame = w_.working->frameGeometry();
+    w_.notice->move(frame.left() + kNoticeLeft, frame.top() + kNoticeTop);
+    // A long text is wrapped to end at the working window's right edge.
+    max_width = frame.right() - (frame.left() + kNoticeLeft);
   }
-  w_.notice->ShowNotice(Q(text));
+  w_.notice->ShowNotice(Q(text), max_width);
 }
 
 bool QtHost::Confirm(const std::string& question) {

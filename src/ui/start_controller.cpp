@@ -159,8 +159,8 @@ void StartController::ShowSelection(ModelSelection& sel) {
   working_.ShowSelection(sel);
 }
 
+// During a run too: the working window is shown with the run going on.
 void StartController::Work() {
-  if (!working_.StopRunBeforeLeaving()) return;
   try {
     model_.dims = ConvertDimensionTexts(FieldTexts());
   } catch (const Error& e) {
@@ -299,6 +299,10 @@ void StartController::SaveDimensions() {
 }
 
 void StartController::Compile() {
+  // The library of a model whose run goes is not replaced unasked.
+  if (working_.RunUses(ModelDirFor(model_.ProjectDir, model_.ModelName)) &&
+      !working_.StopRunBeforeLeaving())
+    return;
   host_.steps().BeginAction();
   place_chosen_ = false;
   const CompileOutcome out = CompileModel(model_, FieldTexts(), host_);

@@ -58,12 +58,12 @@ TEST(StepCurve, HermiteEndValuesAndSlopes) {
   EXPECT_NEAR(c.Slope(t), (c.Value(t + h) - c.Value(t - h)) / (2 * h * 0.4), 1e-6);
 }
 
-// A host that notes, at the " Solution # N" notice, how far the tables are.
-class NoticeHost : public DriverTestHost {
+// Boxes that note, at the " Solution # N" notice, how far the tables are.
+class NoticeHost : public RecordingHost {
  public:
   NoticeHost(const RunState& s, const fs::path& dir) : s_(s), dir_(dir) {}
   void ShowNotice(const std::string& t, bool placed) override {
-    DriverTestHost::ShowNotice(t, placed);
+    RecordingHost::ShowNotice(t, placed);
     tint_at_notice = s_.TINT;
     bif_lines_at_notice = ReadLines((dir_ / "fTABL_Bif.rsl").string()).size();
   }
@@ -117,21 +117,23 @@ TEST(FindSpecialPoints, SolutionAtQSolvBeforeTheSwitchPoint) {
   MakeTurningStep(s);
   ResultTables tables;
   tables.Open("turn", dir.str());
-  NoticeHost host(s, dir.path());
+  NoticeHost boxes(s, dir.path());
+  DriverTestHost display;
+  RunHost host{boxes, display};
   FindSpecialPoints(s, tables, host);
   tables.Close();
 
   EXPECT_EQ(s.DS, 1.0);
   EXPECT_EQ(s.ISOLV, 1);
   EXPECT_EQ(s.IBIF, 1);
-  EXPECT_EQ(host.rec.log, (std::vector<std::string>{"notice:  Solution # 1"}));
-  EXPECT_EQ(host.rec.notice_placed, (std::vector<bool>{true}));
-  EXPECT_EQ(host.bif_lines_at_notice, static_cast<std::size_t>(kHeaderLines));
+  EXPECT_EQ(boxes.log, (std::vector<std::string>{"notice:  Solution # 1"}));
+  EXPECT_EQ(boxes.notice_placed, (std::vector<bool>{true}));
+  EXPECT_EQ(boxes.bif_lines_at_notice, static_cast<std::size_t>(kHeaderLines));
 
   // With Delta = 1: Qh(t) = t^3 - 2.5 t^2 + t and Qh'(t) = 3 t^2 - 5 t + 1.
   const double t_solv = RootOf([](double t) { return t * t * t - 2.5 * t * t + t + 0.25; }, 0.5, 1);
   const double t_turn = (5 - std::sqrt(13.0)) / 6;
-  EXPECT_LE(std::fabs(host.tint_at_notice - t_solv), std::ldexp(1.0, -17));
+  EXPECT_LE(std::fabs(boxes.tint_at_notice - t_solv), std::ldexp(1.0, -17));
   EXPECT_LE(std::fabs(s.TINT - t_turn), std::ldexp(1.0, -17));
 
   // The interpolated solution at the turn is in PreviousPointRow(1..N5); both
@@ -160,7 +162,7 @@ TEST(FindSpecialPoints, NothingWhenQmodIsCurrentAndQSolvWasTheLastPoint) {
   ResultTables tables;
   tables.Open("plain", dir.str());
   DriverTestHost host;
-  FindSpecialPoints(s, tables, host);
+  FindSpecialPoints(s, tables, host.run);
   tables.Close();
   EXPECT_EQ(s.DS, 0.75);
   EXPECT_EQ(s.ISOLV, 0);
@@ -177,7 +179,7 @@ TEST(FindSpecialPoints, ZeroStepInASwitchPointSearchIsAnError) {
   ResultTables tables;
   tables.Open("zero", dir.str());
   DriverTestHost host;
-  EXPECT_THROW(FindSpecialPoints(s, tables, host), Error);
+  EXPECT_THROW(FindSpecialPoints(s, tables, host.run), Error);
   tables.Close();
 }
 

@@ -102,6 +102,10 @@ class ModalAnswerer : public QObject {
   int check_boxes_seen = 0;                   // message boxes that carried a check box
   // When set, the syntax window is handed to it instead of being closed with OK.
   std::function<void(bl::ui::SyntaxWindow*)> on_syntax;
+  // A Yes/No box is answered this long after it opened; `on_question` (when
+  // set) is called when it is seen and again just before it is answered.
+  int question_delay_ms = 0;
+  std::function<void(bool answering)> on_question;
 
   // The log entries that start with prefix.
   QStringList Entries(const QString& prefix) const {
@@ -126,6 +130,16 @@ class ModalAnswerer : public QObject {
           confirms.pop_front();
         }
         b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (on_question) on_question(false);
+        if (question_delay_ms > 0) {
+          Later(
+              [this, b] {
+                if (on_question) on_question(true);
+                QTest::mouseClick(b, Qt::LeftButton);
+              },
+              question_delay_ms);
+          return;
+        }
       }
       if (box->button(QMessageBox::Save)) {
         QMessageBox::StandardButton answer = QMessageBox::Discard;
@@ -145,7 +159,8 @@ class ModalAnswerer : public QObject {
         QTest::mouseClick(b, Qt::LeftButton);
       });
     } else if (auto* n = qobject_cast<bl::ui::NoticeWindow*>(w)) {
-      log << "notice: " + n->button()->text();
+      // A long notice is wrapped onto lines; the log keeps its text in one.
+      log << "notice: " + QString(n->button()->text()).replace('\n', ' ');
       notice_geometry << n->frameGeometry();
       Later([n] { QTest::mouseClick(n->button(), Qt::LeftButton); });
     } else if (auto* s = qobject_cast<bl::ui::SyntaxWindow*>(w)) {
@@ -216,9 +231,9 @@ class ModalAnswerer : public QObject {
   // the answer runs (it may open a window of its own and wait for it), its
   // window is not answered again.
   template <class F>
-  void Later(F f) {
+  void Later(F f, int delay_ms = 0) {
     QWidget* w = pending_;
-    QTimer::singleShot(0, this, [this, w, f] {
+    QTimer::singleShot(delay_ms, this, [this, w, f] {
       pending_ = nullptr;
       acting_.insert(w);
       f();

@@ -29,7 +29,7 @@ double TimeRun(const std::filesystem::path& dir, const ParameterSets& sets, bool
   AllocateRunArrays(s, 2, 1, 1000, 1000);
   ModelLibrary lib;
   const auto t0 = Clock::now();
-  const RunEnd end = RunCommand(s, lib, host, in);
+  const RunEnd end = RunCommand(s, lib, host.boxes, host, in);
   const double t = std::chrono::duration<double>(Clock::now() - t0).count();
   return end == RunEnd::kPlanned ? t : -1;
 }

@@ -38,6 +38,8 @@
 #include "relay/relay_client.h"
 #include "relay/relay_host.h"
 #include "relay/run_messages.h"
+#include "results/branch_point_files.h"
+#include "results/branch_switch.h"
 #include "results/kept_runs.h"
 #include "results/run_history.h"
 #include "results/run_start.h"
@@ -90,6 +92,9 @@ constexpr const char* kUsage =
     "                 point again on the grid with every interval halved and write\n"
     "                 QMOD_fine, QMOD_extrapolated and error_estimate into\n"
     "                 special_points.csv\n"
+    "  --no-branch-points  do not look for branch points (where another branch\n"
+    "                 crosses the one followed); fTABL_Bpt.rsl and\n"
+    "                 branch_points.csv then hold their headers only\n"
     "  --no-history   keep no entry of this run in MODEL_DIR/runs (by default\n"
     "                 every run that starts computing keeps its tables, CSV\n"
     "                 files, inputs and run.json in MODEL_DIR/runs/NNNN; the last\n"
@@ -100,6 +105,11 @@ constexpr const char* kUsage =
     "                 given:2); its grid and solution become the start table\n"
     "                 (INAP = 1, written in MODEL_DIR/runs), and NDEL, QMOD, IIND\n"
     "                 and JIND are set to the point's (--set may change them)\n"
+    "  --switch-at [RUN:]N  start on the branch that crosses the followed one at\n"
+    "                 branch point N of the latest run (or of kept run RUN): from\n"
+    "                 the point one standard step along its second tangent, with\n"
+    "                 the point's grid, the start pair chosen by IPAR on DIREC\n"
+    "                 times that tangent and moving away from the point\n"
     "  --current Q|IIND,JIND  with --start-from: the start pair (default: the\n"
     "                 parameter current at the point)\n"
     "  --direction 1|-1  with --start-from: DIREC (default: Meth_Param.ish's)\n"
@@ -145,6 +155,7 @@ struct Options {
   bool list_runs = false;
   bool json = false;
   std::string start_from;  // RUN:POINT
+  std::string switch_at;   // [RUN:]N
   std::string current;     // Q or IIND,JIND
   std::string direction;   // 1 or -1
 };
@@ -157,6 +168,19 @@ struct LoadedModel {
   bl::ParameterSets Params;
   std::string start_table;  // written for --start-from, removed after the run
 };
+
+// [RUN:]N of --switch-at: the kept run (0: the model directory's files, the
+// latest run's) and the branch point's number.
+std::optional<std::pair<int, int>> ParseSwitchAt(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  int run = 0, number = 0;
+  if (colon != std::string::npos) {
+    if (!bl::ParseInt(text.substr(0, colon), run) || run < 1) return std::nullopt;
+  }
+  const std::string n = colon == std::string::npos ? text : text.substr(colon + 1);
+  if (!bl::ParseInt(n, number) || number < 1) return std::nullopt;
+  return std::make_pair(run, number);
+}
 
 // RUN:POINT of --start-from: the run's number and the point.
 std::optional<std::pair<int, bl::PointRef>> ParseStartFrom(const std::string& text) {
@@ -196,6 +220,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--start-from") {
       if (!value(o.start_from) || !ParseStartFrom(o.start_from))
         return "--start-from needs RUN:STEP or RUN:KIND:N (1:37, 1:switch:1)";
+    } else if (a == "--switch-at") {
+      if (!value(o.switch_at) || !ParseSwitchAt(o.switch_at))
+        return "--switch-at needs N or RUN:N (3, 1:2)";
     } else if (a == "--current") {
       if (!value(o.current) || !bl::ParseStartPair(o.current))
         return "--current needs Q or IIND,JIND";
@@ -217,6 +244,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.accuracy.precise = true;
     } else if (a == "--estimate") {
       o.accuracy.estimate = true;
+    } else if (a == "--no-branch-points") {
+      o.accuracy.branch_points = false;
     } else if (a == "--svg") {
       if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {
@@ -231,6 +260,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
   if (o.start_from.empty() && (!o.current.empty() || !o.direction.empty()))
     return "--current and --direction go with --start-from";
   if (o.json && !o.list_runs) return "--json goes with --list-runs";
+  if (!o.switch_at.empty() && !o.start_from.empty())
+    return "--switch-at and --start-from are two starts: give one";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
@@ -455,7 +486,7 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.accuracy = o.accuracy;
   in.keep_history = !o.no_history;
   if (!ses.start_table.empty()) in.initial_table_path = ses.start_table;
-  const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
+  const bl::RunEnd end = bl::RunCommand(s, lib, host, host, in);
   host.Flush();
   if (!ses.start_table.empty()) {
     std::error_code ec;
@@ -509,6 +540,28 @@ void PrepareStartFrom(const Options& o, LoadedModel& ses) {
                    table);
 }
 
+// --switch-at [RUN:]N: branch point N of the latest run (the model
+// directory's branch_points.csv) or of kept run RUN, read before the run
+// rewrites anything; the start along its second tangent becomes the start
+// table, as for --start-from.
+void PrepareSwitchAt(const Options& o, LoadedModel& ses) {
+  if (o.switch_at.empty()) return;
+  const auto [run, number] = *ParseSwitchAt(o.switch_at);
+  const fs::path csv = run > 0 ? bl::KeptRunFile(ses.ModelDir, run, bl::kBranchPointCsv)
+                               : fs::path(ses.ModelDir) / bl::kBranchPointCsv;
+  const std::optional<bl::BranchPointRecord> record = bl::ReadBranchPoint(csv, number);
+  if (!record) throw bl::Error(bl::msg::NoBranchPoint(number));
+  const int from_run = run > 0 ? run : bl::LatestKeptRun(ses.ModelDir).value_or(0);
+  const bl::SwitchStart start = bl::SwitchStartFrom(*record, ses.Params, from_run);
+  std::error_code ec;
+  fs::create_directories(bl::RunsDir(ses.ModelDir), ec);
+  std::random_device random;
+  const fs::path table =
+      bl::RunsDir(ses.ModelDir) / ("start-" + std::to_string(random()) + "-" + bl::kStartTableName);
+  ses.start_table = table.string();
+  bl::PrepareStart(ses.Params, ses.dims.NDIM, start.point, start.pair, start.direction, table);
+}
+
 // --set NAME=VALUE, in the order given, into the sets as read.
 void SetNamedParameters(const Options& o, LoadedModel& ses) {
   for (const std::string& assignment : o.assignments)
@@ -550,6 +603,7 @@ int RunInOwnProcess(const Options& o) {
     LoadParameterSets(ses, names ? ParamNames::kFromSource : ParamNames::kNotShown);
     PrepareStartFrom(o, ses);
     SetNamedParameters(o, ses);
+    PrepareSwitchAt(o, ses);
     if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
       std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
       return kExitUsage;
@@ -602,9 +656,62 @@ int Run(const Options& o) {
   return kExitError;
 }
 
-// --relay: the run of a window. The request comes as the first frame on
-// standard input; the run's process reports as frames and waits for the
-// window's answers; a fault or a stop is reported by this process afterwards.
+// The window's runs in the run's process, one after another: each request
+// that comes is run on the same run state and the same loaded model library,
+// so what a run leaves in V and WD and the model's own variables are there
+// for the next run, as in a single program. Returns when the window has gone.
+int ServeRuns(bl::relay::Channel& channel) {
+  bl::RunWatch& watch = bl::CurrentRunWatch();
+  std::unique_ptr<bl::RunState> state;
+  bl::relay::RunRequest sized;  // the dimensions the run state was sized for
+  bl::ModelLibrary lib;
+  for (;;) {
+    watch.idle = 1;
+    bl::relay::RunRequest request;
+    try {
+      request = bl::relay::DecodeRunRequest(channel.Receive());
+    } catch (const bl::Error& e) {
+      // The window has gone (or sent what is not ours): nothing more to run.
+      if (channel.Closed()) return kExitPlanned;
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitUsage;
+    }
+    watch.stop_requested = 0;
+    watch.step = -1;
+    watch.tables_opened = 0;
+    watch.idle = 0;
+    bl::relay::RelayHost host(channel);
+    try {
+      if (!state || request.NDIM != sized.NDIM || request.NPAR != sized.NPAR ||
+          request.NMAX != sized.NMAX || request.NBIF != sized.NBIF) {
+        bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        state = std::make_unique<bl::RunState>();
+        bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        sized = request;
+      }
+      bl::RunInputs in;
+      in.model_name = request.model_name;
+      in.model_dir = request.model_dir;
+      in.sets = &request.sets;
+      in.initial_table_path = request.initial_table_path;
+      in.write_csv = request.write_csv;
+      in.accuracy = request.accuracy;
+      in.notices_do_not_stop = request.notices_do_not_stop;
+      in.keep_loaded_library = true;
+      in.keep_history = true;
+      bl::RunCommand(*state, lib, host, host, in);
+    } catch (const bl::Error& e) {
+      // The window has gone, or the arrays do not fit: nothing more to report to.
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitError;
+    }
+  }
+}
+
+// --relay: the runs of a window. Requests come as frames on standard input;
+// the run's process reports as frames and waits for the window's answers; a
+// fault, or a stop that had to end the run's process, is reported by this
+// process afterwards, and then this process ends too.
 int RelayRun() {
   bl::StopWithParent();
   // The locale and the time zone are read while the process waits for its
@@ -614,46 +721,12 @@ int RelayRun() {
   std::localtime(&now);
   const int frames = bl::TakeStandardOutputForFrames();
   bl::PipeChannel channel(0, frames);
-  bl::relay::RunRequest request;
-  try {
-    request = bl::relay::DecodeRunRequest(channel.Receive());
-  } catch (const bl::Error& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
-    return kExitUsage;
-  }
-  const bl::SupervisedEnd end = bl::RunSupervised([&] {
-    auto state = std::make_unique<bl::RunState>();
-    bl::relay::RelayHost host(channel);
-    try {
-      bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::ModelLibrary lib;
-      bl::RunInputs in;
-      in.model_name = request.model_name;
-      in.model_dir = request.model_dir;
-      in.sets = &request.sets;
-      in.initial_table_path = request.initial_table_path;
-      in.write_csv = request.write_csv;
-      in.accuracy = request.accuracy;
-      in.keep_history = true;
-      const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
-      // A fault while the library unloads is still reported: the window
-      // takes the end frame as the end of the run.
-      lib.Release();
-      channel.Send(bl::relay::EndFrame(run_end, state->ISTEP));
-      return run_end == bl::RunEnd::kPlanned ? kExitPlanned : kExitError;
-    } catch (const bl::Error& e) {
-      // The window has gone, or the arrays do not fit: nothing more to report to.
-      std::fprintf(stderr, "error: %s\n", e.what());
-      return kExitError;
-    }
-  });
+  const bl::SupervisedEnd end = bl::RunSupervised([&] { return ServeRuns(channel); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   const auto kind = end.how == bl::SupervisedEnd::How::kStopped ? bl::relay::FrameKind::kStopped
                                                                 : bl::relay::FrameKind::kDied;
   try {
-    const std::string library = (fs::path(request.model_dir) / "Special.dll").string();
-    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, library), end.step));
+    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, end.library), end.step));
   } catch (const bl::Error&) {
     // The window has gone.
   }

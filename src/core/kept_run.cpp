@@ -26,8 +26,11 @@ const char* EndHow(RunEnd end) {
 
 }  // namespace
 
-KeptRun::KeptRun(RunHost& host, const RunInputs& in)
-    : host_(host), in_(in), on_(in.keep_history && ReadHistoryBounds(in.model_dir).runs > 0) {}
+KeptRun::KeptRun(Host& host, RunDisplay& display, const RunInputs& in)
+    : host_(host),
+      display_(display),
+      in_(in),
+      on_(in.keep_history && ReadHistoryBounds(in.model_dir).runs > 0) {}
 
 void KeptRun::Begin(const RunState& s, ResultTables& tables) {
   if (!on_) return;
@@ -46,7 +49,7 @@ RunEnd KeptRun::Finish(const RunState& s, const ResultTables& tables, RunEnd end
   e.how = EndHow(end);
   e.text = last_text_;
   e.exit_status = end == RunEnd::kPlanned ? 0 : 1;
-  e.special_points = marks_;
+  e.special_points = display_.marks;
   try {
     entry_.Finish(s, tables, e);
   } catch (const std::exception& err) {
@@ -80,14 +83,5 @@ std::optional<std::string> KeptRun::InputBox(const std::string& caption, const s
   return answer;
 }
 void KeptRun::ShowSyntaxReport(const std::string& text) { host_.ShowSyntaxReport(text); }
-void KeptRun::ClearMultiplicityDiagram() { host_.ClearMultiplicityDiagram(); }
-void KeptRun::DrawComponentDiagram(const RunState& s) { host_.DrawComponentDiagram(s); }
-void KeptRun::ExtendMultiplicityDiagram(const RunState& s) { host_.ExtendMultiplicityDiagram(s); }
-void KeptRun::UpdateRunReadouts(const RunState& s) { host_.UpdateRunReadouts(s); }
-void KeptRun::SpecialPointRecorded(const SpecialMark& mark) {
-  marks_.push_back(mark);
-  host_.SpecialPointRecorded(mark);
-}
-bool KeptRun::StopRequested() const { return host_.StopRequested(); }
 
 }  // namespace bl

@@ -1,8 +1,8 @@
 #include "relay/relay_client.h"
 
 #include "common/error.h"
+#include "common/messages.h"
 #include "core/run_host.h"
-#include "relay/relay_host.h"
 #include "relay/run_messages.h"
 #include "results/axes_plot.h"
 #include "state/run_state.h"
@@ -11,38 +11,52 @@ namespace bl::relay {
 
 void RelayClient::HandleBox(const Frame& f) {
   int flag = 0;
+  if (quiet_ && f.kind != FrameKind::kError) {
+    switch (f.kind) {
+      case FrameKind::kMessage:
+      case FrameKind::kNotice:
+      case FrameKind::kSyntax:
+        reply_(Acknowledgement());
+        return;
+      case FrameKind::kConfirm:
+        reply_(ConfirmAnswer(false));
+        return;
+      case FrameKind::kInput:
+        reply_(InputAnswer(std::nullopt));
+        return;
+      default:
+        break;  // not a box: refused below
+    }
+  }
   switch (f.kind) {
     case FrameKind::kMessage:
-      display_.ShowMessage(FrameText(f));
+      boxes_.ShowMessage(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kError:
-      display_.ShowError(FrameText(f));
+      boxes_.ShowError(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kNotice: {
       const std::string text = FrameText(f, &flag);
-      display_.ShowNotice(text, flag != 0);
+      boxes_.ShowNotice(text, flag != 0);
       reply_(Acknowledgement());
       return;
     }
     case FrameKind::kConfirm:
-      reply_(ConfirmAnswer(display_.Confirm(FrameText(f))));
+      reply_(ConfirmAnswer(boxes_.Confirm(FrameText(f))));
       return;
     case FrameKind::kSyntax:
-      display_.ShowSyntaxReport(FrameText(f));
+      boxes_.ShowSyntaxReport(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kInput: {
-      PayloadReader in(f.payload);
-      const std::string caption = in.Text();
-      const std::string prompt = in.Text();
-      const std::string default_text = in.Text();
-      reply_(InputAnswer(display_.InputBox(caption, prompt, default_text)));
+      const InputBoxText box = DecodeInputBox(f);
+      reply_(InputAnswer(boxes_.InputBox(box.caption, box.prompt, box.default_text)));
       return;
     }
     default:
-      throw Error("The run sent a frame of an unknown kind");
+      throw Error(msg::kUnknownFrameKind);
   }
 }
 
@@ -66,11 +80,14 @@ void RelayClient::Handle(const Frame& f) {
     case FrameKind::kSpecialPoint:
       display_.SpecialPointRecorded(DecodeSpecialPoint(f));
       return;
+    case FrameKind::kNoticePassed:
+      display_.NoticePassed(FrameText(f));
+      return;
     case FrameKind::kEnd: {
-      PayloadReader in(f.payload);
+      const RunReturned r = DecodeEnd(f);
       outcome_.ended = true;
-      outcome_.end = static_cast<RunEnd>(in.Int());
-      outcome_.step = in.Int();
+      outcome_.end = r.end;
+      outcome_.step = r.step;
       outcome_.how = FrameKind::kEnd;
       return;
     }
@@ -87,13 +104,6 @@ void RelayClient::Handle(const Frame& f) {
     default:
       HandleBox(f);
   }
-}
-
-Frame EndFrame(RunEnd end, int step) {
-  PayloadWriter w;
-  w.Int(static_cast<int>(end));
-  w.Int(step);
-  return {FrameKind::kEnd, std::move(w.bytes())};
 }
 
 }  // namespace bl::relay

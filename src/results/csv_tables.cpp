@@ -14,6 +14,7 @@
 #include "params/text_file.h"
 #include "results/table_files.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace bl {
 
@@ -43,11 +44,14 @@ struct Profile {
   int N5 = 0, NDIM = 0;
   std::vector<double> values;  // node-major, NDIM + 1 per node
 
-  Profile(const RunState& s, const FpcMatrix& m) : N5(s.N5), NDIM(s.NDIM) {
+  // row(i) gives node i's values y[1..NDIM].
+  template <typename Row>
+  Profile(const RunState& s, Row row) : N5(s.N5), NDIM(s.NDIM) {
     values.reserve(static_cast<std::size_t>(N5) * (NDIM + 1));
     for (int i = 1; i <= N5; ++i) {
       values.push_back(s.D[i]);
-      for (int j = 1; j <= NDIM; ++j) values.push_back(m[i][j]);
+      const double* y = row(i);
+      for (int j = 1; j <= NDIM; ++j) values.push_back(y[j]);
     }
   }
   // One row per node: lead, the node number, x, y1..yNDIM.
@@ -206,7 +210,7 @@ void CsvTables::Write(File f, const std::string& text) { WriteFlushed(files_[f],
 void CsvTables::WriteSolution(const RunState& s) {
   if (!is_open()) return;
   const long long step = s.ISTEP;
-  Emit(kSolutions, [step, p = Profile(s, s.V)] {
+  Emit(kSolutions, [step, p = Profile(s, [&s](int i) -> const double* { return s.V[i]; })] {
     std::string lead;
     Append(lead, step);
     lead += ',';
@@ -259,7 +263,9 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
   const std::string lead = std::string(kind) + "," + std::to_string(number) + "," +
                            CsvNumber(qmod) + estimate + "," + std::to_string(s.ISTEP - 1) + "," +
                            std::to_string(s.ISTEP) + ",";
-  Emit(kSpecial, [lead, p = Profile(s, s.VP)] { return p.Rows(lead); });
+  Emit(kSpecial, [lead, p = Profile(s, [&s](int i) { return PreviousPointRow(s, i); })] {
+    return p.Rows(lead);
+  });
 }
 
 void CsvTables::Close() {

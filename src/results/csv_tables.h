@@ -63,7 +63,7 @@ class CsvTables {
   // with the multiplicity values BIFC stored for this point (index ISTEP + 1)
   // and the restart flag.
   void FinishBranchRow(const RunState& s, bool restart);
-  // A special point's profile from VP rows 1..N5: kind "given" (QSolv,
+  // A special point's profile from PreviousPointRow(1..N5): kind "given" (QSolv,
   // ISOLV), "switch" (QMODPP, IBIF) or "closing" (QMOD, IBIF: the profile the
   // run stopped with at the restrictions).
   void WriteSpecialPoint(const RunState& s, const char* kind, int number, double qmod);

@@ -55,7 +55,9 @@ class ModelRun {
     in.model_dir = dir_.string();
     in.sets = &sets;
     in.initial_table_path = initial_table_path;
-    return RunCommand(*state_, lib_, host, in);
+    in.accuracy = accuracy;
+    in.write_csv = write_csv;
+    return RunCommand(*state_, lib_, host.rec, host, in);
   }
 
   std::vector<std::string> Table(const std::string& name) const {
@@ -85,6 +87,8 @@ class ModelRun {
 
   ParameterSets sets;
   std::string initial_table_path = "fTABL.rsl";
+  AccuracySettings accuracy;
+  bool write_csv = false;
   DriverTestHost host;
 
  private:

@@ -36,6 +36,7 @@
 #include "relay/relay_client.h"
 #include "relay/relay_host.h"
 #include "relay/run_messages.h"
+#include "results/kept_branch.h"
 #include "state/run_state.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,10 @@ constexpr const char* kUsage =
     "                 PREFIX-components.svg, PREFIX-multiplicity.svg and PNG files at\n"
     "                 twice the window's size, PREFIX-components@2x.png and\n"
     "                 PREFIX-multiplicity@2x.png\n"
+    "  --overlay RUN,RUN,...  draw these kept runs of MODEL_DIR/runs beside this\n"
+    "                 run in the multiplicity pictures of --svg and --png, each in\n"
+    "                 its own colour, lighter than this run's, with its special\n"
+    "                 points marked\n"
     "  --csv          also write branch.csv, solutions.csv and special_points.csv\n"
     "                 into MODEL_DIR: every recorded value at full precision\n"
     "  --set NAME=VALUE  set one parameter after the parameter files are read, as if\n"
@@ -114,6 +119,7 @@ struct Options {
   std::string extend = "0";
   std::string png_prefix;
   std::string svg_prefix;
+  std::vector<int> overlay;  // kept runs drawn beside this one
   bool csv = false;
   bl::AccuracySettings accuracy;
   std::vector<std::string> assignments;  // --set NAME=VALUE, in order
@@ -168,6 +174,11 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {
       if (!value(o.png_prefix) || o.png_prefix.empty()) return "--png needs a file prefix";
+    } else if (a == "--overlay") {
+      std::string runs;
+      const auto list = value(runs) ? bl::ParseRunList(runs) : std::nullopt;
+      if (!list) return "--overlay needs run numbers separated by commas, e.g. 1,3";
+      o.overlay = *list;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else {
@@ -177,6 +188,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
   if (o.help) return "";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
+  if (!o.overlay.empty() && o.svg_prefix.empty() && o.png_prefix.empty())
+    return "--overlay needs --svg or --png";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
   if (positional.size() != 1) return "exactly one MODEL_DIR is needed";
   o.model_dir = positional[0];
@@ -389,6 +402,12 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   bl::LoadedPictures pictures;
   const bool draw = !o.png_prefix.empty() || !o.svg_prefix.empty();
   if (draw && !LoadPictures(o, pictures)) return kExitError;
+  // The kept runs to overlay are read before the run computes anything.
+  if (!o.overlay.empty() &&
+      !pictures.get()->SetOverlays(ses.ModelDir.c_str(), bl::RunListText(o.overlay).c_str())) {
+    std::fprintf(stderr, "error: %s\n", pictures.get()->LastError());
+    return kExitError;
+  }
   bl::RunnerHost host(stderr, o.extend, pictures.get(), o.progress);
   bl::ModelLibrary lib;
   bl::RunInputs in;

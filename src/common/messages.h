@@ -242,5 +242,8 @@ inline std::string RunNotKept(int run, const std::string& runs_dir) {
 inline std::string KeptRunLacks(int run, const std::string& file) {
   return "Run " + std::to_string(run) + " has no " + file;
 }
+inline std::string KeptFileColumnMissing(const std::string& path, const std::string& column) {
+  return path + " has no column " + column;
+}
 
 }  // namespace bl::msg

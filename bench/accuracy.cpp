@@ -70,7 +70,7 @@ AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const ModelLibrary
       tables.Open(in.model_name, in.model_dir);
       g_pass_count = {};
       const double t0 = CpuSeconds();
-      if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
+      if (SetupRun(s, lib, host.run, in)) RunContinuation(s, lib, host.run, tables);
       best = std::min(best, CpuSeconds() - t0);
       tables.Close();
       r.switches = host.switches;

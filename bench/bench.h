@@ -142,9 +142,8 @@ class QuietHost : public Host {
   void ShowSyntaxReport(const std::string&) override {}
 };
 
-// A run host that answers every question at once and shows nothing but errors
-// (on standard error).
-class QuietRunHost : public RunHost {
+// Boxes answered at once, shown nowhere but errors (on standard error).
+class SilentBoxes : public Host {
  public:
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
@@ -155,6 +154,14 @@ class QuietRunHost : public RunHost {
     return std::nullopt;
   }
   void ShowSyntaxReport(const std::string&) override {}
+};
+
+// A run display that shows nothing, with silent boxes; `run` is both sides
+// for the driver's own functions.
+class QuietRunHost : public RunDisplay {
+ public:
+  SilentBoxes boxes;
+  RunHost run{boxes, *this};
   void ClearMultiplicityDiagram() override {}
   void DrawComponentDiagram(const RunState&) override {}
   void ExtendMultiplicityDiagram(const RunState&) override {}

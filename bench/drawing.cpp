@@ -61,7 +61,7 @@ void MeasureDrawing(Bench&) {
     in.model_dir = dir.string();
     in.sets = &sets;
     const double t0 = CpuSeconds();
-    RunCommand(s, lib, host, in);
+    RunCommand(s, lib, host.boxes, host, in);
     total += CpuSeconds() - t0;
   }
   fs::current_path(cwd);

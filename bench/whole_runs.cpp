@@ -53,7 +53,7 @@ WholeRun TimeWholeRun(const std::filesystem::path& dir, ModelLibrary& lib, int N
       tables.Open(in.model_name, in.model_dir);
       g_pass_count = {};
       const double t0 = CpuSeconds();
-      if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
+      if (SetupRun(s, lib, host.run, in)) RunContinuation(s, lib, host.run, tables);
       best = std::min(best, CpuSeconds() - t0);
       tables.Close();
       r.points = s.ISTEP;

@@ -1,5 +1,6 @@
 #include "app/diagram_pictures.h"
 
+#include "common/messages.h"
 #include "model/dynlib.h"
 
 namespace bl {
@@ -15,7 +16,7 @@ bool LoadedPictures::Load(const std::string& module_path, std::string* error) {
   const auto create =
       reinterpret_cast<CreatePicturesFn>(dynlib::Resolve(handle_, kCreatePicturesSymbol));
   if (!create) {
-    *error = module_path + " has no " + kCreatePicturesSymbol;
+    *error = msg::ModuleLacks(module_path, kCreatePicturesSymbol);
     return false;
   }
   pictures_.reset(create());

@@ -12,9 +12,11 @@ class PipeChannel : public relay::Channel {
   PipeChannel(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {}
   void Send(const relay::Frame& f) override;
   relay::Frame Receive() override;
+  bool Closed() const override { return closed_; }
 
  private:
   int in_, out_;
+  bool closed_ = false;  // the window closed its end
 };
 
 // Makes a private copy of standard output for the frames and points standard

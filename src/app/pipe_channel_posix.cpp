@@ -6,6 +6,7 @@
 
 #include "app/pipe_channel.h"
 #include "common/error.h"
+#include "common/messages.h"
 
 namespace bl {
 
@@ -16,19 +17,21 @@ void WriteAll(int fd, const std::string& bytes) {
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("The window has gone: " + std::string(strerror(errno)));
+    if (n <= 0) throw Error(msg::WindowGone(strerror(errno)));
     done += static_cast<std::size_t>(n);
   }
 }
 
-void ReadAll(int fd, char* out, std::size_t size) {
+// False when the other end has closed the pipe.
+bool ReadAll(int fd, char* out, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = read(fd, out + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("The window has gone");
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -37,18 +40,24 @@ void PipeChannel::Send(const relay::Frame& f) { WriteAll(out_, relay::EncodeFram
 
 relay::Frame PipeChannel::Receive() {
   std::string bytes(relay::kFrameHeaderSize, '\0');
-  ReadAll(in_, bytes.data(), bytes.size());
-  const std::uint32_t size = relay::PayloadLength(bytes);
-  bytes.resize(relay::kFrameHeaderSize + size);
-  ReadAll(in_, bytes.data() + relay::kFrameHeaderSize, size);
+  bool whole = ReadAll(in_, bytes.data(), bytes.size());
+  if (whole) {
+    const std::uint32_t size = relay::PayloadLength(bytes);
+    bytes.resize(relay::kFrameHeaderSize + size);
+    whole = ReadAll(in_, bytes.data() + relay::kFrameHeaderSize, size);
+  }
+  if (!whole) {
+    closed_ = true;
+    throw Error(msg::kWindowGone);
+  }
   relay::Frame f;
-  if (!relay::TakeFrame(bytes, f)) throw Error("The window sent an incomplete frame");
+  if (!relay::TakeFrame(bytes, f)) throw Error(msg::kIncompleteFrame);
   return f;
 }
 
 int TakeStandardOutputForFrames() {
   const int frames = dup(STDOUT_FILENO);
-  if (frames < 0) throw Error("Cannot keep the run's standard output");
+  if (frames < 0) throw Error(msg::kCannotKeepOutput);
   dup2(STDERR_FILENO, STDOUT_FILENO);
   return frames;
 }

@@ -5,7 +5,9 @@
 // the run's process; the supervisor then says what happened, in which model
 // procedure, and after which step. SIGINT and SIGTERM ask the run to stop: it
 // ends after its current Newton pass with its tables closed, or is ended after
-// a grace period.
+// a grace period (a process that serves several runs and is waiting for its
+// next one when the grace ends goes on). SIGUSR1 pauses the run's process,
+// SIGUSR2 lets it go on.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,7 @@ struct SupervisedEnd {
   bool while_loading = false;  // it died while the model library was being loaded
   std::string report;          // a fault: e.g. "SIGFPE: integer division by zero in JACOB"
   std::string held_line;       // a line the run held back and could not print, or ""
+  std::string library;         // the model library the run loaded last, or ""
 };
 
 // Runs `run` in a child process and returns how it ended. The child's

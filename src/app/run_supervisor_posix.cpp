@@ -1,3 +1,7 @@
+// The run in a process of its own on POSIX: fork, signals, a shared page. The
+// texts this file holds describe a fault: each signal's name and what it and
+// its code mean, what each Free Pascal run-time error number means, and in
+// which procedure the run was; its other texts are in common/messages.h.
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -63,7 +67,16 @@ void PrepareRunProcess(pid_t supervisor) {
 
 void OnStopRequest(int sig) {
   g_stop_signal = sig;
-  if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+  if (g_child > 0) {
+    kill(static_cast<pid_t>(g_child), sig);
+    kill(static_cast<pid_t>(g_child), SIGCONT);  // a paused run must see it
+  }
+}
+
+// SIGUSR1 pauses the run's process where it is, SIGUSR2 lets it go on (the
+// window holds a run while it asks the user something about it).
+void OnPauseRequest(int sig) {
+  if (g_child > 0) kill(static_cast<pid_t>(g_child), sig == SIGUSR1 ? SIGSTOP : SIGCONT);
 }
 
 void InstallStopForwarding(bool on) {
@@ -72,6 +85,11 @@ void InstallStopForwarding(bool on) {
   a.sa_flags = 0;  // no SA_RESTART: the wait returns to look at the stop
   sigemptyset(&a.sa_mask);
   for (int sig : kStopSignals) sigaction(sig, &a, nullptr);
+  struct sigaction p {};
+  p.sa_handler = on ? OnPauseRequest : SIG_DFL;
+  p.sa_flags = SA_RESTART;
+  sigemptyset(&p.sa_mask);
+  for (int sig : {SIGUSR1, SIGUSR2}) sigaction(sig, &p, nullptr);
 }
 
 void SleepMs(int ms) {
@@ -80,18 +98,25 @@ void SleepMs(int ms) {
   }
 }
 
-// Waits for the child; after a stop request, ends it when the grace is over.
-int WaitForRun(pid_t child) {
+// Waits for the child; after a stop request, ends it when the grace is over
+// unless its run ended in time and it waits for its next one.
+int WaitForRun(pid_t child, const RunWatch& watch) {
   int status = 0;
   for (;;) {
     if (!g_stop_signal) {
       if (waitpid(child, &status, 0) == child) return status;
-      if (errno != EINTR) throw Error("Lost the run's process: " + std::string(strerror(errno)));
+      if (errno != EINTR) throw Error(msg::RunProcessLost(strerror(errno)));
       continue;
     }
-    for (int waited = 0; waited < kStopGraceMs; waited += 10) {
+    bool stopped_in_time = false;
+    for (int waited = 0; waited < kStopGraceMs && !stopped_in_time; waited += 10) {
       if (waitpid(child, &status, WNOHANG) == child) return status;
-      SleepMs(10);
+      stopped_in_time = watch.idle != 0;
+      if (!stopped_in_time) SleepMs(10);
+    }
+    if (stopped_in_time) {
+      g_stop_signal = 0;
+      continue;
     }
     kill(child, SIGKILL);
     while (waitpid(child, &status, 0) != child && errno == EINTR) {
@@ -220,11 +245,11 @@ std::string DescribeDeath(int status, const RunWatch& w) {
     return label + ": " + SignalMeaning(sig, code) + Where(w);
   }
   const int code = WEXITSTATUS(status);
-  std::string text = "The model ended the run's process with exit code " + std::to_string(code);
+  std::string text = msg::ModelExitCode(code);
   if (const char* meaning = PascalRuntimeError(code))
-    text += " (run-time error " + std::to_string(code) + ": " + meaning + ")";
+    text += msg::RuntimeError(code, meaning);
   else
-    text += " (Halt)";
+    text += msg::kHalt;
   return text + Where(w);
 }
 
@@ -233,7 +258,7 @@ std::string DescribeDeath(int status, const RunWatch& w) {
 SupervisedEnd RunSupervised(const std::function<int()>& run) {
   void* page =
       mmap(nullptr, sizeof(RunWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED) throw Error("Cannot share memory with the run's process");
+  if (page == MAP_FAILED) throw Error(msg::kCannotShareWatch);
   RunWatch* watch = new (page) RunWatch();
   std::fflush(nullptr);
   const pid_t supervisor = getpid();
@@ -243,7 +268,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
   if (child < 0) {
     InstallStopForwarding(false);
     munmap(page, sizeof(RunWatch));
-    throw Error("Cannot start the run's process: " + std::string(strerror(errno)));
+    throw Error(msg::CannotStartRunProcess(strerror(errno)));
   }
   if (child == 0) {
     SetRunWatch(watch);
@@ -254,7 +279,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
     _exit(code);
   }
   g_child = child;
-  const int status = WaitForRun(child);
+  const int status = WaitForRun(child, *watch);
   g_child = 0;
   InstallStopForwarding(false);
 
@@ -262,6 +287,7 @@ SupervisedEnd RunSupervised(const std::function<int()>& run) {
   end.step = watch->step;
   end.tables_opened = watch->tables_opened != 0;
   end.while_loading = watch->loading_library != 0;
+  end.library.assign(watch->library, strnlen(watch->library, sizeof watch->library));
   const int stop = g_stop_signal ? static_cast<int>(g_stop_signal) : watch->stop_requested;
   const bool returned = WIFEXITED(status) && watch->finished;
   if (!returned && watch->held_length > 0)

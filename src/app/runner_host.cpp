@@ -1,3 +1,7 @@
+// The runner's host (runner_host.h). Its texts are the runner's own line
+// format on standard error: the kinds "message:", "error:", "notice:",
+// "confirm:", "input:", "syntax:" and "progress:", an answer's " -> Yes" or
+// "(cancelled)", and " (repeated N times)" for a line said again at once.
 #include "app/runner_host.h"
 
 #include <algorithm>

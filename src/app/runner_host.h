@@ -16,7 +16,7 @@ namespace bl {
 
 class DiagramPictures;
 
-class RunnerHost : public RunHost {
+class RunnerHost : public Host, public RunDisplay {
  public:
   // err: where the lines go; extend_answer: the answer to every input box;
   // images: the pictures to draw into, or nullptr; progress: one line per

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@
 #include "relay/relay_host.h"
 #include "relay/run_messages.h"
 #include "results/kept_branch.h"
+#include "results/kept_runs.h"
+#include "results/run_history.h"
+#include "results/run_start.h"
 #include "state/run_state.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +95,21 @@ constexpr const char* kUsage =
     "                 point again on the grid with every interval halved and write\n"
     "                 QMOD_fine, QMOD_extrapolated and error_estimate into\n"
     "                 special_points.csv\n"
+    "  --no-history   keep no entry of this run in MODEL_DIR/runs (by default\n"
+    "                 every run that starts computing keeps its tables, CSV\n"
+    "                 files, inputs and run.json in MODEL_DIR/runs/NNNN; the last\n"
+    "                 HistoryRuns = 20 runs and HistoryMegabytes = 1024 in\n"
+    "                 MODEL_DIR/Branchline.ini)\n"
+    "  --start-from RUN:POINT  start from a recorded point of kept run RUN: POINT\n"
+    "                 is a step number (37) or a special point (switch:1,\n"
+    "                 given:2); its grid and solution become the start table\n"
+    "                 (INAP = 1, written in MODEL_DIR/runs), and NDEL, QMOD, IIND\n"
+    "                 and JIND are set to the point's (--set may change them)\n"
+    "  --current Q|IIND,JIND  with --start-from: the start pair (default: the\n"
+    "                 parameter current at the point)\n"
+    "  --direction 1|-1  with --start-from: DIREC (default: Meth_Param.ish's)\n"
+    "  --list-runs    print the kept runs of MODEL_DIR as a table (with --json:\n"
+    "                 their run.json records as one JSON array) and stop\n"
     "  --progress     print one line per recorded point to standard error: step,\n"
     "                 QMOD, current parameter (IIND, JIND) and inaccuracy\n"
     "  --dry-run      load everything as a run would, print the four parameter sets\n"
@@ -127,6 +147,12 @@ struct Options {
   bool dry_run = false;
   bool relay = false;
   bool help = false;
+  bool no_history = false;
+  bool list_runs = false;
+  bool json = false;
+  std::string start_from;  // RUN:POINT
+  std::string current;     // Q or IIND,JIND
+  std::string direction;   // 1 or -1
 };
 
 // The model a run works on: its name, its directory and its four parameter sets.
@@ -135,7 +161,19 @@ struct LoadedModel {
   std::string ModelDir;
   bl::Dimensions dims;
   bl::ParameterSets Params;
+  std::string start_table;  // written for --start-from, removed after the run
 };
+
+// RUN:POINT of --start-from: the run's number and the point.
+std::optional<std::pair<int, bl::PointRef>> ParseStartFrom(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  int run = 0;
+  if (colon == std::string::npos || !bl::ParseInt(text.substr(0, colon), run) || run < 1)
+    return std::nullopt;
+  const auto point = bl::ParsePointRef(text.substr(colon + 1));
+  if (!point) return std::nullopt;
+  return std::make_pair(run, *point);
+}
 
 // Returns an empty text on success, otherwise what is wrong with the arguments.
 std::string ParseOptions(int argc, char** argv, Options& o) {
@@ -155,6 +193,21 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.dry_run = true;
     } else if (a == "--relay") {
       o.relay = true;
+    } else if (a == "--no-history") {
+      o.no_history = true;
+    } else if (a == "--list-runs") {
+      o.list_runs = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--start-from") {
+      if (!value(o.start_from) || !ParseStartFrom(o.start_from))
+        return "--start-from needs RUN:STEP or RUN:KIND:N (1:37, 1:switch:1)";
+    } else if (a == "--current") {
+      if (!value(o.current) || !bl::ParseStartPair(o.current))
+        return "--current needs Q or IIND,JIND";
+    } else if (a == "--direction") {
+      if (!value(o.direction) || (o.direction != "1" && o.direction != "-1"))
+        return "--direction needs 1 or -1";
     } else if (a == "--extend") {
       int n = 0;
       if (!value(o.extend) || !bl::ParseInt(o.extend, n)) return "--extend needs an integer";
@@ -186,6 +239,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.help) return "";
+  if (o.start_from.empty() && (!o.current.empty() || !o.direction.empty()))
+    return "--current and --direction go with --start-from";
+  if (o.json && !o.list_runs) return "--json goes with --list-runs";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
   if (!o.overlay.empty() && o.svg_prefix.empty() && o.png_prefix.empty())
@@ -416,8 +472,14 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   in.sets = &ses.Params;
   in.write_csv = o.csv;
   in.accuracy = o.accuracy;
-  const bl::RunEnd end = bl::RunCommand(s, lib, host, in);
+  in.keep_history = !o.no_history;
+  if (!ses.start_table.empty()) in.initial_table_path = ses.start_table;
+  const bl::RunEnd end = bl::RunCommand(s, lib, host, host, in);
   host.Flush();
+  if (!ses.start_table.empty()) {
+    std::error_code ec;
+    fs::remove(ses.start_table, ec);
+  }
 
   bool pictures_ok = o.png_prefix.empty() || SavePictures(*pictures.get(), o.png_prefix);
   if (!o.svg_prefix.empty() && end != bl::RunEnd::kNotStarted) {
@@ -446,6 +508,24 @@ bool FindModelDir(const Options& o, LoadedModel& ses) {
   ses.ModelName = dir.filename().string();
   ses.ModelDir = dir.string();
   return true;
+}
+
+// --start-from RUN:POINT: the point's start table, written in MODEL_DIR/runs
+// under a name of its own (another run of the model may be starting too),
+// and the method parameters that go with it.
+void PrepareStartFrom(const Options& o, LoadedModel& ses) {
+  if (o.start_from.empty()) return;
+  const auto [run, point] = *ParseStartFrom(o.start_from);
+  const bl::StartPoint p = bl::ReadStartPoint(ses.ModelDir, run, point);
+  std::optional<int> direction;
+  if (!o.direction.empty()) direction = o.direction == "1" ? 1 : -1;
+  std::random_device random;
+  const fs::path table =
+      bl::RunsDir(ses.ModelDir) / ("start-" + std::to_string(random()) + "-" + bl::kStartTableName);
+  ses.start_table = table.string();
+  bl::PrepareStart(ses.Params, ses.dims.NDIM, p,
+                   o.current.empty() ? std::nullopt : bl::ParseStartPair(o.current), direction,
+                   table);
 }
 
 // --set NAME=VALUE, in the order given, into the sets as read.
@@ -487,6 +567,7 @@ int RunInOwnProcess(const Options& o) {
     // picture titles an axis with one.
     const bool names = !o.assignments.empty() || !o.svg_prefix.empty();
     LoadParameterSets(ses, names ? ParamNames::kFromSource : ParamNames::kNotShown);
+    PrepareStartFrom(o, ses);
     SetNamedParameters(o, ses);
     if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
       std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
@@ -501,8 +582,35 @@ int RunInOwnProcess(const Options& o) {
   }
 }
 
+// --list-runs: one line per kept run, or their run.json records as one array.
+int ListRuns(const Options& o) {
+  LoadedModel ses;
+  if (!FindModelDir(o, ses)) return kExitError;
+  const std::vector<bl::KeptRunSummary> runs = bl::ListKeptRuns(ses.ModelDir);
+  if (o.json) {
+    bl::JsonValue all = bl::JsonValue::Array();
+    for (const bl::KeptRunSummary& r : runs) all.Add(r.record);
+    std::printf("%s\n", all.Text().c_str());
+    return kExitPlanned;
+  }
+  std::printf("%5s  %-20s  %6s  %-40s  %s\n", "run", "started (UTC)", "points", "end",
+              "special points");
+  for (const bl::KeptRunSummary& r : runs) {
+    std::string end = r.end_how.empty() ? "(not ended)" : r.end_how;
+    if (!r.end_text.empty()) end += ": " + r.end_text;
+    std::string special;
+    for (const std::string& p : r.special_points) special += (special.empty() ? "" : "; ") + p;
+    if (!r.started_from.empty())
+      special += (special.empty() ? "" : "; ") + std::string("from ") + r.started_from;
+    std::printf("%5d  %-20s  %6d  %-40s  %s\n", r.run, r.start_time.c_str(), r.points, end.c_str(),
+                special.c_str());
+  }
+  return kExitPlanned;
+}
+
 int Run(const Options& o) {
   if (o.dry_run) return DryRunOnly(o);
+  if (o.list_runs) return ListRuns(o);
   const bl::SupervisedEnd end = bl::RunSupervised([&] { return RunInOwnProcess(o); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   if (!end.held_line.empty()) std::fprintf(stderr, "%s\n", end.held_line.c_str());
@@ -513,9 +621,62 @@ int Run(const Options& o) {
   return kExitError;
 }
 
-// --relay: the run of a window. The request comes as the first frame on
-// standard input; the run's process reports as frames and waits for the
-// window's answers; a fault or a stop is reported by this process afterwards.
+// The window's runs in the run's process, one after another: each request
+// that comes is run on the same run state and the same loaded model library,
+// so what a run leaves in V and WD and the model's own variables are there
+// for the next run, as in a single program. Returns when the window has gone.
+int ServeRuns(bl::relay::Channel& channel) {
+  bl::RunWatch& watch = bl::CurrentRunWatch();
+  std::unique_ptr<bl::RunState> state;
+  bl::relay::RunRequest sized;  // the dimensions the run state was sized for
+  bl::ModelLibrary lib;
+  for (;;) {
+    watch.idle = 1;
+    bl::relay::RunRequest request;
+    try {
+      request = bl::relay::DecodeRunRequest(channel.Receive());
+    } catch (const bl::Error& e) {
+      // The window has gone (or sent what is not ours): nothing more to run.
+      if (channel.Closed()) return kExitPlanned;
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitUsage;
+    }
+    watch.stop_requested = 0;
+    watch.step = -1;
+    watch.tables_opened = 0;
+    watch.idle = 0;
+    bl::relay::RelayHost host(channel);
+    try {
+      if (!state || request.NDIM != sized.NDIM || request.NPAR != sized.NPAR ||
+          request.NMAX != sized.NMAX || request.NBIF != sized.NBIF) {
+        bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        state = std::make_unique<bl::RunState>();
+        bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
+        sized = request;
+      }
+      bl::RunInputs in;
+      in.model_name = request.model_name;
+      in.model_dir = request.model_dir;
+      in.sets = &request.sets;
+      in.initial_table_path = request.initial_table_path;
+      in.write_csv = request.write_csv;
+      in.accuracy = request.accuracy;
+      in.notices_do_not_stop = request.notices_do_not_stop;
+      in.keep_loaded_library = true;
+      in.keep_history = true;
+      bl::RunCommand(*state, lib, host, host, in);
+    } catch (const bl::Error& e) {
+      // The window has gone, or the arrays do not fit: nothing more to report to.
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return kExitError;
+    }
+  }
+}
+
+// --relay: the runs of a window. Requests come as frames on standard input;
+// the run's process reports as frames and waits for the window's answers; a
+// fault, or a stop that had to end the run's process, is reported by this
+// process afterwards, and then this process ends too.
 int RelayRun() {
   bl::StopWithParent();
   // The locale and the time zone are read while the process waits for its
@@ -525,45 +686,12 @@ int RelayRun() {
   std::localtime(&now);
   const int frames = bl::TakeStandardOutputForFrames();
   bl::PipeChannel channel(0, frames);
-  bl::relay::RunRequest request;
-  try {
-    request = bl::relay::DecodeRunRequest(channel.Receive());
-  } catch (const bl::Error& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
-    return kExitUsage;
-  }
-  const bl::SupervisedEnd end = bl::RunSupervised([&] {
-    auto state = std::make_unique<bl::RunState>();
-    bl::relay::RelayHost host(channel);
-    try {
-      bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-      bl::ModelLibrary lib;
-      bl::RunInputs in;
-      in.model_name = request.model_name;
-      in.model_dir = request.model_dir;
-      in.sets = &request.sets;
-      in.initial_table_path = request.initial_table_path;
-      in.write_csv = request.write_csv;
-      in.accuracy = request.accuracy;
-      const bl::RunEnd run_end = bl::RunCommand(*state, lib, host, in);
-      // A fault while the library unloads is still reported: the window
-      // takes the end frame as the end of the run.
-      lib.Release();
-      channel.Send(bl::relay::EndFrame(run_end, state->ISTEP));
-      return run_end == bl::RunEnd::kPlanned ? kExitPlanned : kExitError;
-    } catch (const bl::Error& e) {
-      // The window has gone, or the arrays do not fit: nothing more to report to.
-      std::fprintf(stderr, "error: %s\n", e.what());
-      return kExitError;
-    }
-  });
+  const bl::SupervisedEnd end = bl::RunSupervised([&] { return ServeRuns(channel); });
   if (end.how == bl::SupervisedEnd::How::kReturned) return end.exit_code;
   const auto kind = end.how == bl::SupervisedEnd::How::kStopped ? bl::relay::FrameKind::kStopped
                                                                 : bl::relay::FrameKind::kDied;
   try {
-    const std::string library = (fs::path(request.model_dir) / "Special.dll").string();
-    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, library), end.step));
+    channel.Send(bl::relay::TextFrame(kind, bl::EndReport(end, end.library), end.step));
   } catch (const bl::Error&) {
     // The window has gone.
   }

@@ -1,4 +1,5 @@
-// Screenshots of the workbench's windows for the documentation.
+// Screenshots of the workbench's windows for the documentation; its texts are
+// its own usage line and errors on standard error.
 //
 //   branchline-shots PROJECT_DIR OUT_DIR
 //

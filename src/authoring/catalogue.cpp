@@ -75,13 +75,18 @@ bool ConfirmModelName(CurrentModel& m, const std::string& typed, Host& host) {
 namespace {
 
 // The source, the parameter names read back from it and the four parameter
-// sets of the selected model.
-void LoadSourceAndParameters(ModelSelection& sel, const fs::path& source) {
+// sets of the selected model. A parameter file that does not read is shown
+// and its set keeps what was read before the fault; the selection goes on,
+// so that Save can repair the file.
+void LoadSourceAndParameters(ModelSelection& sel, const fs::path& source, Host& host) {
   sel.source = ReadLines(source.string(), &sel.encoding);
   sel.source_present = true;
   CurrentModel& m = sel.model;
   Par_Nam_Save(sel.source, m.dims.NPAR, m.ParamNames);
-  sel.sources = LoadParameterSets(sel.params, m.ModelDir, m.dims.NDIM, m.dims.NPAR, m.ParamNames);
+  std::vector<std::string> errors;
+  sel.sources =
+      LoadParameterSets(sel.params, m.ModelDir, m.dims.NDIM, m.dims.NPAR, m.ParamNames, &errors);
+  for (const std::string& e : errors) host.ShowError(e);
 }
 
 }  // namespace
@@ -98,14 +103,14 @@ std::optional<ModelSelection> SelectModel(const CurrentModel& current, const std
     sel.model.ModelName = entry;
     sel.model.ModelDir = ModelDirFor(current.ProjectDir, entry);
     const fs::path dir(sel.model.ModelDir);
-    const std::optional<Dimensions> dims = LoadDimensions(dir / "Dimens.ish", host);
+    const std::optional<Dimensions> dims = LoadDimensions(dir / "Dimens.ish", fields, host);
     sel.dimensions_read = dims.has_value();
     sel.model.dims = dims ? *dims : ConvertDimensionTexts(fields);
 
     const fs::path source = dir / "Special.dpr";
     std::error_code ec;
     if (fs::exists(source, ec))
-      LoadSourceAndParameters(sel, source);
+      LoadSourceAndParameters(sel, source, host);
     else
       host.ShowMessage(msg::FileDoesNotExist(source.string()));
     return sel;

@@ -57,12 +57,17 @@ struct ModelSelection {
 // Selects the catalogued model `entry`, starting from the current model, in
 // this order: ModelName and ModelDir; the dimensions from ModelDir/Dimens.ish
 // (a missing file gives its message, and the dimension fields' texts stand
-// in); then, when ModelDir/Special.dpr exists, its lines, the parameter
-// names read back from them and the four parameter sets; when it is missing,
-// "File  "{path}"  does not exist". A name that is not a plain directory name
-// is refused with a message; an Error in any step is shown through
-// host.ShowError. Both give nullopt, and nothing of the current model has
-// changed: a failed selection leaves the previous model current.
+// in; a value that does not read is shown, and the fields stand in for it and
+// the dimensions after it); then, when ModelDir/Special.dpr exists, its
+// lines, the parameter names read back from them and the four parameter
+// sets; when it is missing, "File  "{path}"  does not exist". A parameter
+// file that does not read does not end the selection: its error (naming the
+// file and the line) is shown, its set holds the values read before the
+// fault and the defaults after it. A name that is not a plain directory name
+// is refused with a message; a selection without dimensions (none in the
+// file or the fields, or one outside its range) or whose source cannot be
+// read shows its error. Both give nullopt, and nothing of the current model
+// has changed: a failed selection leaves the previous model current, whole.
 std::optional<ModelSelection> SelectModel(const CurrentModel& current, const std::string& entry,
                                           const DimensionTexts& fields, Host& host);
 

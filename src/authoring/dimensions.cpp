@@ -19,23 +19,24 @@ Dimensions FromValues(const std::array<int, 4>& v) { return {v[0], v[1], v[2], v
 
 }  // namespace
 
-void CheckDimensions(const Dimensions& d, const std::string& where) {
+void CheckDimensions(const Dimensions& d, const std::string& where, DimensionUse use) {
   const std::array<int, 4> v = Values(d);
   for (int i = 0; i < 4; ++i) {
     const DimensionRange& r = kDimensionRanges[i];
-    if (v[i] >= r.min && v[i] <= r.max) continue;
-    std::string text = msg::OutsideAllowedRange(
-        r.name, std::to_string(v[i]), std::to_string(r.min) + ".." + std::to_string(r.max));
+    const int min = (i == 0 && use == DimensionUse::kTemplate) ? 0 : r.min;
+    if (v[i] >= min && v[i] <= r.max) continue;
+    std::string text = msg::OutsideAllowedRange(r.name, std::to_string(v[i]),
+                                                std::to_string(min) + ".." + std::to_string(r.max));
     if (!where.empty()) text += " in " + where;
     throw Error(text);
   }
 }
 
-Dimensions ConvertDimensionTexts(const DimensionTexts& texts) {
+Dimensions ConvertDimensionTexts(const DimensionTexts& texts, DimensionUse use) {
   std::array<int, 4> v{};
   for (int i = 0; i < 4; ++i) v[i] = StrToInt(texts[i]);
   const Dimensions d = FromValues(v);
-  CheckDimensions(d);
+  CheckDimensions(d, "", use);
   return d;
 }
 
@@ -56,13 +57,29 @@ Dimensions ReadDimensionsFile(const std::filesystem::path& path) {
   return d;
 }
 
-std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path, Host& host) {
+std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path,
+                                         const DimensionTexts& fields, Host& host) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     host.ShowMessage(msg::FileDoesNotExist(path.string()));
     return std::nullopt;
   }
-  return ReadDimensionsFile(path);
+  TextReader in(path.string());
+  std::array<int, 4> v{};
+  int i = 0;
+  try {
+    for (; i < 4; ++i) {
+      v[i] = in.ReadInteger(kDimensionRanges[i].name);
+      in.SkipLine();
+    }
+  } catch (const Error& e) {
+    host.ShowError(e.what());
+    // The dimensions not read keep the values their fields show.
+    for (; i < 4; ++i) v[i] = StrToInt(fields[i]);
+  }
+  const Dimensions d = FromValues(v);
+  CheckDimensions(d, path.string());
+  return d;
 }
 
 void WriteDimensions(const std::filesystem::path& path, const DimensionTexts& texts) {

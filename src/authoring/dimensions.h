@@ -19,23 +19,31 @@ using DimensionTexts = std::array<std::string, 4>;
 
 // A dimension's allowed values. The upper bounds keep every size and index
 // the run computes from the dimensions (2 * NDIM * NDIM + 1 columns, 3 * NMAX
-// + 4 rows) inside a 32-bit integer.
+// + 4 rows) inside a 32-bit integer. A model may have no parameters of its
+// own (NPAR = 0: QMOD is its only parameter).
 struct DimensionRange {
   const char* name;
   int min;
   int max;
 };
 inline constexpr DimensionRange kDimensionRanges[4] = {
-    {"NDIM", 1, 30000}, {"NPAR", 1, 1000000}, {"NMAX", 1, 100000000}, {"NBIF", 1, 100000000}};
+    {"NDIM", 1, 30000}, {"NPAR", 0, 1000000}, {"NMAX", 1, 100000000}, {"NBIF", 1, 100000000}};
+
+// What the dimensions are needed for: a run (Work, a selection, the runner)
+// needs at least one equation; the template is also written for NDIM = 0
+// (its case statements are then empty).
+enum class DimensionUse { kRun, kTemplate };
 
 // Refuses the first dimension outside its range with Error("NDIM = -2 is
 // outside its allowed range 1..30000"); `where`, when not empty, is added
 // after the message (" in {where}").
-void CheckDimensions(const Dimensions& d, const std::string& where = "");
+void CheckDimensions(const Dimensions& d, const std::string& where = "",
+                     DimensionUse use = DimensionUse::kRun);
 
 // Converts the four texts in file order (Error("'{text}' is not a valid
 // integer value") at the first that is not a whole number) and checks them.
-Dimensions ConvertDimensionTexts(const DimensionTexts& texts);
+Dimensions ConvertDimensionTexts(const DimensionTexts& texts,
+                                 DimensionUse use = DimensionUse::kRun);
 
 // The four values written as decimal numbers.
 DimensionTexts TextsOf(const Dimensions& d);
@@ -47,9 +55,16 @@ DimensionTexts TextsOf(const Dimensions& d);
 // outside its range (naming the file).
 Dimensions ReadDimensionsFile(const std::filesystem::path& path);
 
-// ReadDimensionsFile, except that a missing file gives the message "File
-// "{path}"  does not exist" and nullopt.
-std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path, Host& host);
+// LoadDimensions of a path, as a selection and Read do it: a missing file
+// gives the message "File  "{path}"  does not exist" and nullopt. A value
+// that is not a whole number ends the reading with "Invalid numeric input"
+// (naming the file and the line), shown through host.ShowError: the values
+// read before it stay in effect, and the dimensions after it keep the values
+// of the dimension fields (`fields`). The dimensions are then checked.
+// Throws Error when no dimensions come of it: the file cannot be opened, a
+// field needed does not convert, or a dimension lies outside its range.
+std::optional<Dimensions> LoadDimensions(const std::filesystem::path& path,
+                                         const DimensionTexts& fields, Host& host);
 
 // Writes the four texts as they stand, one per line with CR LF, replacing the
 // file. Throws Error with the file error text.

@@ -15,4 +15,8 @@ namespace bl::process {
 // started or did not end normally.
 int RunAndWait(const std::vector<std::string>& argv, const std::filesystem::path& working_dir);
 
+// Asks a runner (branchline-run --relay, process pid) to pause its run where
+// it is (hold = true) or to let it go on (hold = false).
+void HoldRun(long long pid, bool hold);
+
 }  // namespace bl::process

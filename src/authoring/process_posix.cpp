@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "authoring/process.h"
 
@@ -29,6 +30,10 @@ int RunAndWait(const std::vector<std::string>& argv, const std::filesystem::path
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void HoldRun(long long pid, bool hold) {
+  if (pid > 0) kill(static_cast<pid_t>(pid), hold ? SIGUSR1 : SIGUSR2);
 }
 
 }  // namespace bl::process

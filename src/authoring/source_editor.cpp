@@ -24,7 +24,7 @@ bool SaveSource(CurrentModel& m, const SourceText& source, Host& host) {
 }
 
 SourceRead ReadSource(const std::string& list_text, Host& host, const FileChooser& choose_source,
-                      const FileChooser& choose_dimensions) {
+                      const FileChooser& choose_dimensions, const DimensionTexts& fields) {
   SourceRead out;
   if (list_text.empty()) {
     host.ShowMessage(msg::kSetModelNameRead);
@@ -40,7 +40,7 @@ SourceRead ReadSource(const std::string& list_text, Host& host, const FileChoose
       out.source = std::move(text);
     }
     if (const std::optional<fs::path> chosen = choose_dimensions())
-      out.dims = LoadDimensions(chosen->parent_path() / "Dimens.ish", host);
+      out.dims = LoadDimensions(chosen->parent_path() / "Dimens.ish", fields, host);
   } catch (const Error& e) {
     host.ShowError(e.what());
     return out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "authoring/current_model.h"
+#include "authoring/dimensions.h"
 #include "params/text_file.h"
 
 namespace bl {
@@ -47,10 +48,11 @@ struct SourceRead {
 // choose_source for a file and reads Special.dpr from that file's folder
 // (when it does not exist Read ends silently; a cancelled choice goes on),
 // then asks choose_dimensions and reads Dimens.ish from that file's folder
-// (LoadDimensions). Errors are shown through host.ShowError and end Read;
-// what was read before them is still returned.
+// (LoadDimensions, with `fields` for the dimensions a broken file does not
+// give). Errors are shown through host.ShowError and end Read; what was read
+// before them is still returned.
 SourceRead ReadSource(const std::string& list_text, Host& host, const FileChooser& choose_source,
-                      const FileChooser& choose_dimensions);
+                      const FileChooser& choose_dimensions, const DimensionTexts& fields);
 
 // The caret read-out for a caret at line_index, column_index (both from 0,
 // as the editor reports them): "line : column", both counted from 1.

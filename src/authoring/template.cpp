@@ -3,8 +3,6 @@
 #include <cassert>
 #include <string_view>
 
-#include "common/error.h"
-#include "common/messages.h"
 #include "params/number_text.h"
 
 namespace bl {
@@ -205,7 +203,7 @@ std::string ReplaceP1(std::string line, const std::string& p1) {
 
 std::vector<std::string> GenerateTemplate(int ndim, int npar,
                                           const std::vector<std::string>& names) {
-  assert(npar >= 1 && static_cast<int>(names.size()) > npar);
+  assert(npar >= 0 && static_cast<int>(names.size()) > npar);
   std::vector<std::string> out;
   std::string_view rest = kTemplateText.substr(1);  // after the opening line end
   while (!rest.empty()) {
@@ -218,7 +216,12 @@ std::vector<std::string> GenerateTemplate(int ndim, int npar,
     } else if (line == "{blank rule}") {
       out.push_back("//" + std::string(78, ' '));
     } else if (line == "{var block}") {
-      AppendVarBlock(out, npar, names);
+      // Without parameters there is nothing to declare, and a "var" with no
+      // declaration after it would not compile.
+      if (npar == 0)
+        out.pop_back();
+      else
+        AppendVarBlock(out, npar, names);
     } else if (line == "{RENAM lines}") {
       for (int i = 1; i <= npar; ++i)
         out.push_back("  " + names[i] + " := SPar[" + std::to_string(i) + "];");
@@ -226,8 +229,10 @@ std::vector<std::string> GenerateTemplate(int ndim, int npar,
       for (int i = 1; i <= ndim; ++i) out.push_back("    " + std::to_string(i) + ":   GG := 0;");
     } else if (line == "{LISTJ lines}") {
       for (int i = 1; i <= ndim; ++i) out.push_back("    " + std::to_string(i) + ":   FF := 0;");
+    } else if (npar == 0 && line.find("{P1} := QMOD;") != std::string::npos) {
+      // QMOD itself is the parameter of the continuation: nothing to assign.
     } else {
-      out.push_back(ReplaceP1(line, names[1]));
+      out.push_back(ReplaceP1(line, npar == 0 ? std::string("QMOD") : names[1]));
     }
   }
   return out;
@@ -235,7 +240,7 @@ std::vector<std::string> GenerateTemplate(int ndim, int npar,
 
 TemplateRequest BeginTemplate(const DimensionTexts& fields) {
   TemplateRequest request;
-  request.dims = ConvertDimensionTexts(fields);
+  request.dims = ConvertDimensionTexts(fields, DimensionUse::kTemplate);
   for (int i = 1; i <= request.dims.NPAR; ++i)
     request.default_names.push_back("SP" + std::to_string(i));
   return request;
@@ -243,7 +248,6 @@ TemplateRequest BeginTemplate(const DimensionTexts& fields) {
 
 TemplateText AcceptTemplateNames(const Dimensions& dims,
                                  const std::vector<std::string>& row_names) {
-  if (dims.NPAR < 1) throw Error(msg::kTemplateNeedsParameter);
   TemplateText t;
   t.names.assign(dims.NPAR + 1, std::string());
   for (int i = 1; i <= dims.NPAR && i <= static_cast<int>(row_names.size()); ++i)

@@ -26,6 +26,13 @@ class Host {
   virtual void ShowNotice(const std::string& text, bool place_at_run_position) = 0;
   // Confirmation box with Yes and No; true only for Yes.
   virtual bool Confirm(const std::string& question) = 0;
+  // "Save changes to ...?" before work that is not saved is left, with the
+  // desktop's Save, Discard and Cancel. A host with only Yes and No asks
+  // Confirm: Yes saves, No discards.
+  enum class SaveChoice { kSave, kDiscard, kCancel };
+  virtual SaveChoice AskSaveChanges(const std::string& question) {
+    return Confirm(question) ? SaveChoice::kSave : SaveChoice::kDiscard;
+  }
   // Input box; nullopt when cancelled.
   virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                               const std::string& default_text) = 0;

@@ -1,6 +1,9 @@
-// Every text that the system shows to the user, in one place. Texts with a
-// value inserted are functions; the others are constants. Inner quotation
-// marks and runs of blanks are part of the texts.
+// The system's messages in one place: the texts of its boxes, notices, errors
+// and refusals. A file that keeps texts of its own (a program's usage and
+// listings, the runner's line format, the supervisor's fault tables) says so
+// in its first comment lines; the windows' captions and labels are in the
+// window files. Texts with a value inserted are functions; the others are
+// constants. Inner quotation marks and runs of blanks are part of the texts.
 #pragma once
 
 #include <string>
@@ -62,6 +65,13 @@ inline constexpr const char* kFpOverflow = "Floating point overflow";
 // "Floating point division by zero (YS[1] = 0.00000E+00 in Prob_Param.ish)".
 inline std::string With(const std::string& text, const std::string& where) {
   return where.empty() ? text : text + " (" + where + ")";
+}
+// A cell whose text did not convert at run start: the conversion's text,
+// then the grid, the row's name and the cell's text, e.g. "'1,5e-3' is not
+// a valid floating point value (Model Parameters, LAMBDA: '1,5e-3')".
+inline std::string InCell(const std::string& text, const std::string& grid, const std::string& row,
+                          const std::string& cell) {
+  return With(text, grid + ", " + row + ": '" + cell + "'");
 }
 // "NAME = VALUE in FILE": the parameter that caused a fault.
 inline std::string ParameterAt(const std::string& name, const std::string& value,
@@ -148,8 +158,11 @@ inline std::string ModelDirectoryDeleted(const std::string& name) {
   return "Directory  \"" + name + "\"  is deleted";
 }
 inline std::string CouldNotDelete(const std::string& path) { return "Could NOT delete " + path; }
-inline constexpr const char* kTemplateNeedsParameter =
-    "NPAR must be at least 1: the template names the parameter of the continuation";
+// Before work that is not saved is left: "Save changes to Meth_Param.ish,
+// Special.dpr?", the files named as the caller lists them.
+inline std::string SaveChangesTo(const std::string& files) {
+  return "Save changes to " + files + "?";
+}
 inline constexpr const char* kSourceSaved =
     "0_1) File  \"Special.dpr\"  is saved in directory of the project";
 inline constexpr const char* kParNamSave = "Par_Nam_Save";
@@ -227,6 +240,55 @@ inline std::string WhileLoadingLibrary(const std::string& path) {
 inline constexpr const char* kInOwnCode =
     " in Branchline's own code, not in a model procedure (please report it)";
 
+// The runs of the windows in their own process.
+inline std::string CannotStartRun(const std::string& reason, const std::string& runner) {
+  return "Cannot start the run: " + reason + " (" + runner + ")";
+}
+inline std::string RunProcessEndedSilently(bool crashed, int exit_code) {
+  return std::string("The run's process ended without a word (") +
+         (crashed ? std::string("it crashed") : "exit code " + std::to_string(exit_code)) + ")" +
+         kTablesKeepTheirRecords;
+}
+inline constexpr const char* kRunGoingStopIt = "A run is going. Stop it?";
+// The next run after the process that kept the model's state had to end.
+inline constexpr const char* kModelLoadedAfresh =
+    "The model was loaded afresh: its own variables and the last solution start from the "
+    "beginning";
+
+// The supervisor and the run's process. What a signal or a Free Pascal
+// run-time error number means is told by the supervisor's own tables
+// (app/run_supervisor_posix.cpp), which depend on the platform's codes.
+inline std::string RunProcessLost(const std::string& reason) {
+  return "Lost the run's process: " + reason;
+}
+inline constexpr const char* kCannotShareWatch = "Cannot share memory with the run's process";
+inline std::string CannotStartRunProcess(const std::string& reason) {
+  return "Cannot start the run's process: " + reason;
+}
+// "The model ended the run's process with exit code 201 (run-time error 201:
+// range check error)"; " (Halt)" for a code that is no run-time error.
+inline std::string ModelExitCode(int code) {
+  return "The model ended the run's process with exit code " + std::to_string(code);
+}
+inline std::string RuntimeError(int code, const std::string& meaning) {
+  return " (run-time error " + std::to_string(code) + ": " + meaning + ")";
+}
+inline constexpr const char* kHalt = " (Halt)";
+
+// The run's process and its window: the connection between them.
+inline constexpr const char* kWindowGone = "The window has gone";
+// A write to the window that failed, with the system's reason.
+inline std::string WindowGone(const std::string& reason) {
+  return std::string(kWindowGone) + ": " + reason;
+}
+inline constexpr const char* kIncompleteFrame = "The window sent an incomplete frame";
+inline constexpr const char* kCannotKeepOutput = "Cannot keep the run's standard output";
+
+// The runner's drawing module that lacks its entry point.
+inline std::string ModuleLacks(const std::string& module_path, const std::string& symbol) {
+  return module_path + " has no " + symbol;
+}
+
 // Parameters set by name from a script (branchline-run --set NAME=VALUE).
 inline std::string SetNeedsNameAndValue(const std::string& arg) {
   return "--set " + arg + ": NAME=VALUE is needed";
@@ -244,6 +306,18 @@ inline std::string KeptRunLacks(int run, const std::string& file) {
 }
 inline std::string KeptFileColumnMissing(const std::string& path, const std::string& column) {
   return path + " has no column " + column;
+}
+inline std::string StartPairOutsideGrid(int iind, int jind, int n5, int ndim) {
+  return "The start pair IIND = " + std::to_string(iind) + ", JIND = " + std::to_string(jind) +
+         " lies outside the point's grid (nodes 1.." + std::to_string(n5) + ", components 1.." +
+         std::to_string(ndim) + ")";
+}
+inline std::string StartPointComponents(int run, int has, int model) {
+  return "Run " + std::to_string(run) + " has " + std::to_string(has) +
+         " components at its points; the model has NDIM = " + std::to_string(model);
+}
+inline std::string InvalidJson(const std::string& where, std::size_t offset) {
+  return "Invalid JSON in " + where + " at offset " + std::to_string(offset);
 }
 
 }  // namespace bl::msg

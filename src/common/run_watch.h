@@ -36,10 +36,16 @@ struct RunWatch {
   volatile std::sig_atomic_t fault_code = 0;       // its si_code
   volatile std::sig_atomic_t loading_library = 0;  // 1 while the model library is being loaded
   volatile std::sig_atomic_t tables_opened = 0;    // 1 once the run has opened its result tables
+  // 1 while a process that serves several runs waits for its next request
+  // (a stop asked for then has nothing to stop).
+  volatile std::sig_atomic_t idle = 0;
   // A line of output the run holds back (to count its repetitions), so that
   // the supervisor can print it when the run dies before it could.
   volatile std::sig_atomic_t held_length = 0;
   char held_line[1024] = {};
+  // The model library being loaded or last loaded, so that a fault while it
+  // loads can be reported with its path.
+  char library[4096] = {};
 };
 
 // The watch of this process: a private record unless a supervisor has put

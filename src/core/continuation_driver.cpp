@@ -34,9 +34,9 @@ enum class Next { kPass, kEnd };
 void AdaptMeshForRestart(RunState& s, const ModelLibrary& lib, RunHost& host) {
   const int old_n5 = s.N5;
   const bool reference_at_right_end = s.JIND0 != 0 && s.IIND0 == old_n5;
-  AdaptMesh(s, lib, host);
+  AdaptMesh(s, lib, host.boxes);
   if (reference_at_right_end) s.IIND0 = s.N5;
-  if (s.ISTEP < 3) host.ShowMessage(msg::AdaptIstep(s.ISTEP));
+  if (s.ISTEP < 3) host.boxes.ShowMessage(msg::AdaptIstep(s.ISTEP));
 }
 
 void CallAdfun(RunState& s, const ModelLibrary& lib) {
@@ -84,11 +84,11 @@ bool AnyValueOutsideRestrictions(const RunState& s) {
 Next RejectPoint(RunState& s, RunHost& host, ResultTables& tables) {
   switch (HalveAfterRejection(s)) {
     case Halving::kAtStartPoint:
-      host.ShowNotice(msg::kStartIreg, false);
+      host.boxes.ShowNotice(msg::kStartIreg, false);
       return Next::kEnd;
     case Halving::kStepTooSmall:
       tables.WriteClosingSwitchPointRecord(s);
-      host.ShowNotice(msg::kIregStepTooSmall, false);
+      host.boxes.ShowNotice(msg::kIregStepTooSmall, false);
       return Next::kEnd;
     case Halving::kPredicted:
       break;
@@ -100,7 +100,7 @@ Next RejectPoint(RunState& s, RunHost& host, ResultTables& tables) {
 Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables,
                          PreciseLocator* precise) {
   if (QmodOutsideRange(s)) {
-    host.ShowNotice(msg::kQmodOutOfRange, false);
+    host.boxes.ShowNotice(msg::kQmodOutOfRange, false);
     return Next::kEnd;
   }
   s.IREG = AnyValueOutsideRestrictions(s) ? 1 : 0;
@@ -114,7 +114,7 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, Re
   // tables hold its records.
   CurrentRunWatch().step = s.ISTEP;
   if (!BifcIndexFits(s)) {
-    host.ShowMessage(msg::kNendNbif);
+    host.boxes.ShowMessage(msg::kNendNbif);
     return Next::kEnd;
   }
   CallBifc(s, lib);
@@ -133,11 +133,11 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, Re
   s.i1 = s.i1 + 1;
   s.KADAP = 0;
 
-  host.ExtendMultiplicityDiagram(s);
+  host.display.ExtendMultiplicityDiagram(s);
   if (s.ISTEP > 0) tables.WriteMultiplicityRow(s);
   s.ISTEP = s.ISTEP + 1;
-  host.UpdateRunReadouts(s);
-  if (s.ISTEP > s.NEND && CheckStepLimit(s, host) == StepLimit::kEnd) return Next::kEnd;
+  host.display.UpdateRunReadouts(s);
+  if (s.ISTEP > s.NEND && CheckStepLimit(s, host.boxes) == StepLimit::kEnd) return Next::kEnd;
 
   NamingAZeroStep(s, [&] { Predict(s); });
   return Next::kPass;
@@ -156,16 +156,16 @@ void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, Result
   PreciseLocator locator(lib, host);
   PreciseLocator* precise = s.accuracy.precise ? &locator : nullptr;
   for (;;) {
-    if (host.StopRequested()) throw RunStopped{};
+    if (host.display.StopRequested()) throw RunStopped{};
     if (s.KADAP == s.NSTEP && s.ITER == 0) AdaptMeshForRestart(s, lib, host);
-    NewtonPass(s, lib, host);
+    NewtonPass(s, lib, host.boxes);
     switch (ConvergenceDecision(s)) {
       case PassOutcome::kPassAgain:
       case PassOutcome::kFinalPass:
         continue;
       case PassOutcome::kFailed:
         if (HalveAfterFailure(s) != Halving::kPredicted) {
-          host.ShowNotice(msg::kIterStepTooSmall, false);
+          host.boxes.ShowNotice(msg::kIterStepTooSmall, false);
           return;
         }
         continue;

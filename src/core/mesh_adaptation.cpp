@@ -28,6 +28,11 @@ double& IndicatorSum(RunState& s, int I) { return QmodSideRow(s, I)[1]; }
 // Step 3's new interior node K (values), computed on the old grid before any
 // node moves: VP's lower rows.
 double* NewNodeRow(RunState& s, int K) { return PreviousPointRow(s, K); }
+// Step 3's new interior node K (its x): D above row N5.
+double& NewNodeX(RunState& s, int K) {
+  assert(K >= 1 && s.N5 + K < static_cast<int>(s.D.size()));
+  return s.D[s.N5 + K];
+}
 
 // Cubic Hermite form on an interval of length h at position t in [0, 1], with
 // end values y0, y1 and end slopes s0, s1.
@@ -77,8 +82,7 @@ bool ComputeIndicator(RunState& s, const ModelLibrary& lib, Host& host) {
 void Redistribute(RunState& s) {
   const int NDIM = s.NDIM;
   const int NDEL = s.NDEL;
-  const int N5 = s.N5;
-  // New nodes go to D[N5+K] and NewNodeRow(K) first, computed on the old grid.
+  // New nodes go to NewNodeX(K) and NewNodeRow(K) first, computed on the old grid.
   // Node K lies in the first interval L with S_L <= K/NDEL <= S_L+1 (the last
   // interval when there is none). The search for node K+1 goes on from node
   // K's interval: every interval before it was passed because S_L+1 < K/NDEL
@@ -99,12 +103,12 @@ void Redistribute(RunState& s) {
     for (int j = 1; j <= NDIM; ++j) {
       point[j] = HermiteInX(s.V[L][j], s.V[L + 1][j], y1L[j], y1R[j], h, t);
     }
-    s.D[N5 + K] = s.DD;
+    NewNodeX(s, K) = s.DD;
     double* fresh = NewNodeRow(s, K);
     for (int j = 1; j <= NDIM; ++j) fresh[j] = point[j];
   }
   for (int K = 1; K <= NDEL - 1; ++K) {
-    s.D[K + 1] = s.D[N5 + K];
+    s.D[K + 1] = NewNodeX(s, K);
     const double* fresh = NewNodeRow(s, K);
     for (int j = 1; j <= NDIM; ++j) s.V[K + 1][j] = fresh[j];
   }

@@ -60,8 +60,8 @@ bool Converge(RunState& w, const ModelLibrary& lib, RunHost& host) {
   w.i1 = 1;
   try {
     for (;;) {
-      if (host.StopRequested()) throw RunStopped{};
-      NewtonPass(w, lib, host);
+      if (host.display.StopRequested()) throw RunStopped{};
+      NewtonPass(w, lib, host.boxes);
       switch (ConvergenceDecision(w)) {
         case PassOutcome::kAccepted:
           return true;
@@ -183,8 +183,9 @@ void LayOnHalvedGrid(const RunState& coarse, RunState& fine, const ModelLibrary&
     fine.DD = coarse.D[i];
     double* point = RhsPoint(fine);
     for (int j = 1; j <= NDIM; ++j) point[j] = coarse.V[i][j];
-    EvaluateRhs(fine, lib, host);
-    for (int j = 1; j <= NDIM; ++j) fine.TP[i][j] = fine.O[j];
+    EvaluateRhs(fine, lib, host.boxes);
+    double* slope = PreviousTangentRow(fine, i);
+    for (int j = 1; j <= NDIM; ++j) slope[j] = fine.O[j];
   }
   ClearFpFlags();
   for (int i = 1; i <= N5; ++i) {
@@ -194,9 +195,10 @@ void LayOnHalvedGrid(const RunState& coarse, RunState& fine, const ModelLibrary&
   for (int i = 1; i < N5; ++i) {
     const double h8 = (coarse.D[i + 1] - coarse.D[i]) * 0.125;
     fine.D[2 * i] = (coarse.D[i] + coarse.D[i + 1]) * 0.5;
+    const double* f0 = PreviousTangentRow(fine, i);
+    const double* f1 = PreviousTangentRow(fine, i + 1);
     for (int j = 1; j <= NDIM; ++j) {
-      fine.V[2 * i][j] =
-          (coarse.V[i][j] + coarse.V[i + 1][j]) * 0.5 + (fine.TP[i][j] - fine.TP[i + 1][j]) * h8;
+      fine.V[2 * i][j] = (coarse.V[i][j] + coarse.V[i + 1][j]) * 0.5 + (f0[j] - f1[j]) * h8;
     }
   }
   CheckFpFlags();

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/run_watch.h"
 #include "core/continuation_driver.h"
+#include "core/kept_run.h"
 #include "core/model_checks.h"
 #include "core/run_host.h"
 #include "core/run_limits.h"
@@ -105,7 +106,7 @@ void BuildInitialApproximation(RunState& s, const ModelLibrary& lib, const std::
 
 // One "0_IREG = 1" box per start value outside its restriction, node-major;
 // QMOD outside [QMin, QMax] counts without a box.
-bool StartValuesOutside(RunState& s, RunHost& host) {
+bool StartValuesOutside(RunState& s, Host& host) {
   s.IREG = 0;
   for (int i = 1; i <= s.N5; ++i) {
     for (int j = 1; j <= s.NDIM; ++j) {
@@ -125,7 +126,7 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
               bool* refused) {
   TakeMethodValues(s, in.sets->method);
   if (NendExceedsNbif(s)) {
-    host.ShowMessage(msg::kNendNbifExit);
+    host.boxes.ShowMessage(msg::kNendNbifExit);
     if (refused) *refused = true;
     return false;
   }
@@ -141,30 +142,40 @@ bool SetupRun(RunState& s, const ModelLibrary& lib, RunHost& host, const RunInpu
   ClearFpFlags();
   ComputeDiagramScales(s);
   CheckFpFlags();
-  if (StartValuesOutside(s, host)) {
-    host.ShowNotice(msg::kStartIreg, true);
+  if (StartValuesOutside(s, host.boxes)) {
+    host.boxes.ShowNotice(msg::kStartIreg, true);
     return false;
   }
   return true;
 }
 
-RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in) {
-  host.ClearMultiplicityDiagram();
-  if (!LoadModelLibrary(lib, in.model_name, in.model_dir, host)) return RunEnd::kNotStarted;
-  ResultTables tables;
+namespace {
+
+// The run from its cleared diagram to its end. Every check that can refuse
+// the run (conversion, ranges, NEND against NBIF, the start values) comes
+// before the tables are opened: a run refused there leaves the previous run's
+// tables and CSV files as they were, and adds nothing to the history.
+RunEnd RunWithTables(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in,
+                     ResultTables& tables, KeptRun& kept) {
+  host.display.ClearMultiplicityDiagram();
+  const bool loaded = in.keep_loaded_library && lib.LoadedFrom(in.model_dir);
+  if (!loaded && !LoadModelLibrary(lib, in.model_name, in.model_dir, host.boxes))
+    return RunEnd::kNotStarted;
   try {
+    bool refused = false;
+    if (!SetupRun(s, lib, host, in, &refused)) return refused ? RunEnd::kRefused : RunEnd::kPlanned;
     tables.Open(in.model_name, in.model_dir);
     CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
-    bool refused = false;
-    if (SetupRun(s, lib, host, in, &refused)) RunContinuation(s, lib, host, tables);
+    kept.Begin(s, tables);
+    RunContinuation(s, lib, host, tables);
     tables.Close();
-    return refused ? RunEnd::kRefused : RunEnd::kPlanned;
+    return RunEnd::kPlanned;
   } catch (const RunStopped&) {
     try {
       tables.Close();
     } catch (const Error& e) {
-      host.ShowError(e.what());
+      host.boxes.ShowError(e.what());
       return RunEnd::kError;
     }
     return RunEnd::kStopped;
@@ -174,7 +185,7 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
     } catch (const Error&) {
       // The run's own error is the one to show.
     }
-    host.ShowError(e.what());
+    host.boxes.ShowError(e.what());
     return RunEnd::kError;
   } catch (const std::exception& e) {
     // Not a failure of the run's input or numerics, but the run must still
@@ -183,9 +194,21 @@ RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs
       tables.Close();
     } catch (const std::exception&) {
     }
-    host.ShowError(e.what());
+    host.boxes.ShowError(e.what());
     return RunEnd::kError;
   }
+}
+
+}  // namespace
+
+RunEnd RunCommand(RunState& s, ModelLibrary& lib, Host& boxes, RunDisplay& display,
+                  const RunInputs& in) {
+  KeptRun kept(boxes, in);
+  RunHost host{kept.boxes(), display, in.notices_do_not_stop};
+  ResultTables tables;
+  const RunEnd end = kept.Finish(s, tables, RunWithTables(s, lib, host, in, tables, kept));
+  display.RunEnded(end, s.ISTEP);
+  return end;
 }
 
 }  // namespace bl

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "core/run_host.h"
 #include "params/parameter_sets.h"
 #include "state/run_state.h"
 
 namespace bl {
 
 class ModelLibrary;
-class RunHost;
 
 // What a run reads: the model, the four parameter sets as the windows hold
 // them, and the initial-approximation table for INAP = 1 (a relative path is
@@ -23,24 +23,29 @@ struct RunInputs {
   std::string initial_table_path = "fTABL.rsl";
   bool write_csv = false;  // also branch.csv, solutions.csv, special_points.csv
   AccuracySettings accuracy;
-};
-
-enum class RunEnd {
-  kNotStarted,  // the model library did not load (its message was shown)
-  kPlanned,     // one of the planned ends, reported through the host
-  kError,       // an Error ended the run; shown with host.ShowError
-  kStopped,     // the host asked for a stop; nothing was shown
-  kRefused,     // the setup refused the run ("NEND > NBIF,   Exit"): no point computed
+  // The solution-found notice does not wait for OK (the model's setting).
+  bool notices_do_not_stop = false;
+  // A process that serves several runs keeps the library it loaded for an
+  // earlier run while its file is unchanged (the model's own variables live
+  // on); otherwise every run loads the library afresh.
+  bool keep_loaded_library = false;
+  // Keep the run in the model's history (MODEL_DIR/runs, core/kept_run.h)
+  // once it starts computing.
+  bool keep_history = false;
 };
 
 // The run, in this order: ClearMultiplicityDiagram; LoadModelLibrary (on
-// failure the tables are not touched); the four tables opened with their
-// headers; setup (SetupRun); the continuation loop (RunContinuation). The
-// tables are closed at every end. An Error raised anywhere after the load
-// (conversion, refusal of a parameter, file I/O, floating point, the
-// step-limit answer) closes the tables and is shown with host.ShowError. A
-// stop asked for by the host closes the tables and shows nothing.
-RunEnd RunCommand(RunState& s, ModelLibrary& lib, RunHost& host, const RunInputs& in);
+// failure the tables are not touched); setup (SetupRun); the four tables
+// opened with their headers; the continuation loop (RunContinuation). A run
+// that the setup refuses or ends leaves the tables of the previous run as
+// they were. The tables are closed at every end. An Error raised anywhere
+// after the load (conversion, refusal of a parameter, file I/O, floating
+// point, the step-limit answer) closes the tables and is shown with
+// ShowError. A stop asked for by the display closes the tables and shows
+// nothing. The run's boxes go to `boxes`, what it shows to `display`; every
+// end that returns is also told to display.RunEnded.
+RunEnd RunCommand(RunState& s, ModelLibrary& lib, Host& boxes, RunDisplay& display,
+                  const RunInputs& in);
 
 // The run setup, in this order: method parameters (refused when out of
 // range), NEND against NBIF ("NEND > NBIF,   Exit"), the counters, the model

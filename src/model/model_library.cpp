@@ -1,5 +1,6 @@
 #include "model/model_library.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/host.h"
@@ -19,6 +20,8 @@ bool ResolveInto(void* handle, const char* name, Tracked& slot) {
 void ModelLibrary::Release() {
   dynlib::Release(handle_);
   handle_ = nullptr;
+  complete_ = false;
+  path_.clear();
   RENAM = nullptr;
   BOND = nullptr;
   LISTB = nullptr;
@@ -50,6 +53,8 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
   // A damaged library can end the process while it is mapped; whoever
   // watches the run can then name the library instead of a model procedure.
   RunWatch& watch = CurrentRunWatch();
+  path.copy(watch.library, sizeof watch.library - 1);
+  watch.library[std::min(path.size(), sizeof watch.library - 1)] = '\0';
   watch.loading_library = 1;
   handle_ = dynlib::Load(path, &st.detail);
   watch.loading_library = 0;
@@ -92,7 +97,19 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
     }
   }
   st.ok = true;
+  complete_ = true;
+  path_ = path;
+  written_ = std::filesystem::last_write_time(path, ec);
+  size_ = std::filesystem::file_size(path, ec);
   return st;
+}
+
+bool ModelLibrary::LoadedFrom(const std::string& model_dir) const {
+  if (!handle_ || !complete_) return false;
+  const std::string path = (std::filesystem::path(model_dir) / "Special.dll").string();
+  std::error_code ec;
+  return path == path_ && std::filesystem::last_write_time(path, ec) == written_ && !ec &&
+         std::filesystem::file_size(path, ec) == size_ && !ec;
 }
 
 bool LoadModelLibrary(ModelLibrary& lib, const std::string& model_name,

@@ -83,13 +83,52 @@ void CheckMethodRow(const MethodGridRow& r, const RunState& v, int ndim, int nma
   if (!inside) throw Error(msg::OutsideAllowedRange(name, ValueOf(r, v).text, allowed));
 }
 
+// The captions of the grids, as a conversion error names them.
+constexpr const char* kMethodGrid = "Method Parameters";
+constexpr const char* kModelGrid = "Model Parameters";
+constexpr const char* kProblemGrid = "Problem Parameters";
+constexpr const char* kGraphGrid = "Graph Parameters";
+
+// A cell's text converted; a text that does not convert is refused with the
+// conversion's text followed by the grid, the row's name and the text.
+int CellInt(const std::string& text, const char* grid, const std::string& row) {
+  try {
+    return StrToInt(text);
+  } catch (const Error& e) {
+    throw Error(msg::InCell(e.what(), grid, row, text));
+  }
+}
+double CellFloat(const std::string& text, const char* grid, const std::string& row) {
+  try {
+    return StrToFloat(text);
+  } catch (const Error& e) {
+    throw Error(msg::InCell(e.what(), grid, row, text));
+  }
+}
+
+// A model parameter's row is named by its Name cell, or by its SPar element
+// when the source gave it no name.
+std::string ModelRowName(const StringGrid& g, int r) {
+  const std::string& name = g.Cell(0, r);
+  return name.empty() ? "SPar[" + std::to_string(r) + "]" : name;
+}
+
+// A graph field is named by its run value, or the edit field's name.
+std::string GraphName(int line) {
+  const GraphField* f = GraphFieldAt(line);
+  return f->value_name ? f->value_name : f->name;
+}
+
 }  // namespace
 
 void ConvertMethodParams(const StringGrid& g, RunState& out) {
   for (int row = 1; row < kMethodGridRows; ++row) {
-    const MethodMember& m = MethodRowAt(row).member;
-    if (const auto* i = std::get_if<int RunState::*>(&m)) out.** i = StrToInt(g.Cell(1, row));
-    if (const auto* x = std::get_if<double RunState::*>(&m)) out.** x = StrToFloat(g.Cell(1, row));
+    const MethodGridRow& r = MethodRowAt(row);
+    const MethodMember& m = r.member;
+    if (const auto* i = std::get_if<int RunState::*>(&m))
+      out.** i = CellInt(g.Cell(1, row), kMethodGrid, r.name);
+    if (const auto* x = std::get_if<double RunState::*>(&m))
+      out.** x = CellFloat(g.Cell(1, row), kMethodGrid, r.name);
   }
 }
 
@@ -107,7 +146,7 @@ void ValidateMethodValues(const RunState& v, int ndim, int nmax) {
 
 void ConvertModelParams(const StringGrid& g, int npar, std::vector<double>& spar) {
   if (spar.size() < static_cast<std::size_t>(npar) + 1) spar.resize(npar + 1);
-  for (int r = 1; r <= npar; ++r) spar[r] = StrToFloat(g.Cell(1, r));
+  for (int r = 1; r <= npar; ++r) spar[r] = CellFloat(g.Cell(1, r), kModelGrid, ModelRowName(g, r));
 }
 
 void ConvertProblemParams(const StringGrid& g, int ndim, RunState& out) {
@@ -117,8 +156,11 @@ void ConvertProblemParams(const StringGrid& g, int ndim, RunState& out) {
   }
   for (int col = 1; col <= 5; ++col) {
     const ProblemColumnText& c = kProblemColumns[col];
-    for (int j = 1; j <= ndim; ++j) (out.*c.values)[j] = StrToFloat(g.Cell(col, j + 1));
-    if (c.HasQmodRow()) out.*c.qmod_value = StrToFloat(g.Cell(col, ndim + 2));
+    for (int j = 1; j <= ndim; ++j)
+      (out.*c.values)[j] = CellFloat(g.Cell(col, j + 1), kProblemGrid,
+                                     std::string(c.name) + "[" + std::to_string(j) + "]");
+    if (c.HasQmodRow())
+      out.*c.qmod_value = CellFloat(g.Cell(col, ndim + 2), kProblemGrid, c.qmod_name);
   }
 }
 
@@ -132,14 +174,15 @@ void CopyProblemValues(const RunState& from, RunState& to, int ndim) {
 
 void ConvertGraphParams(const GraphFields& f, RunState& out) {
   for (const GraphField& field : kGraphFields)
-    if (field.value) out.*field.value = StrToFloat(f.line[field.line]);
+    if (field.value)
+      out.*field.value = CellFloat(f.line[field.line], kGraphGrid, GraphName(field.line));
   for (const GraphGroup& g : kGraphGroups) {
     const GraphGroupValues v = ValuesOf(g, out);
-    v.number = StrToInt(f.line[g.line]);
+    v.number = CellInt(f.line[g.line], kGraphGrid, GraphName(g.line));
     // A switchable group whose number field reads exactly "0" keeps its range unread.
     if (g.switchable && f.line[g.line] == "0") continue;
-    v.min = StrToFloat(f.line[g.line + 1]);
-    v.max = StrToFloat(f.line[g.line + 2]);
+    v.min = CellFloat(f.line[g.line + 1], kGraphGrid, GraphName(g.line + 1));
+    v.max = CellFloat(f.line[g.line + 2], kGraphGrid, GraphName(g.line + 2));
   }
 }
 

@@ -2,9 +2,14 @@
 // once when a run starts, and the checks that refuse values the run cannot
 // use. Each conversion reads its cells in a fixed order and stores every
 // value into its RunState member as soon as it is converted, so an error
-// (thrown as it occurs, naming the cell text) leaves the values before it in
-// place. The run setup converts into a scratch RunState and copies the
-// values over once they are all converted.
+// (thrown as it occurs) leaves the values before it in place. A text that
+// does not convert is refused with the conversion's text followed by the
+// grid, the row's name and the cell's text: "'1,5e-3' is not a valid
+// floating point value (Model Parameters, LAMBDA: '1,5e-3')"; model rows
+// without a name are named SPar[r], problem cells HV[j] .. HY[j], HMOD and
+// QMODS, graph fields XMin .. QSolv or their field names (NuCo_L1, ...).
+// The run setup converts into a scratch RunState and copies the values over
+// once they are all converted.
 #pragma once
 
 #include <vector>
@@ -16,7 +21,8 @@ namespace bl {
 
 // Converts the Value cells of the method grid in row order (NDEL, QMOD, ...,
 // ADF) into their RunState members. Throws Error("'%s' is not a valid
-// integer value" / "... floating point value") with the cell text.
+// integer value (Method Parameters, NDEL: '%s')" / "... floating point
+// value ...").
 void ConvertMethodParams(const StringGrid& g, RunState& out);
 // Copies the 26 method parameters' run values.
 void CopyMethodValues(const RunState& from, RunState& to);

@@ -11,26 +11,43 @@ namespace bl::relay {
 
 void RelayClient::HandleBox(const Frame& f) {
   int flag = 0;
+  if (quiet_ && f.kind != FrameKind::kError) {
+    switch (f.kind) {
+      case FrameKind::kMessage:
+      case FrameKind::kNotice:
+      case FrameKind::kSyntax:
+        reply_(Acknowledgement());
+        return;
+      case FrameKind::kConfirm:
+        reply_(ConfirmAnswer(false));
+        return;
+      case FrameKind::kInput:
+        reply_(InputAnswer(std::nullopt));
+        return;
+      default:
+        break;  // not a box: refused below
+    }
+  }
   switch (f.kind) {
     case FrameKind::kMessage:
-      display_.ShowMessage(FrameText(f));
+      boxes_.ShowMessage(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kError:
-      display_.ShowError(FrameText(f));
+      boxes_.ShowError(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kNotice: {
       const std::string text = FrameText(f, &flag);
-      display_.ShowNotice(text, flag != 0);
+      boxes_.ShowNotice(text, flag != 0);
       reply_(Acknowledgement());
       return;
     }
     case FrameKind::kConfirm:
-      reply_(ConfirmAnswer(display_.Confirm(FrameText(f))));
+      reply_(ConfirmAnswer(boxes_.Confirm(FrameText(f))));
       return;
     case FrameKind::kSyntax:
-      display_.ShowSyntaxReport(FrameText(f));
+      boxes_.ShowSyntaxReport(FrameText(f));
       reply_(Acknowledgement());
       return;
     case FrameKind::kInput: {
@@ -38,7 +55,7 @@ void RelayClient::HandleBox(const Frame& f) {
       const std::string caption = in.Text();
       const std::string prompt = in.Text();
       const std::string default_text = in.Text();
-      reply_(InputAnswer(display_.InputBox(caption, prompt, default_text)));
+      reply_(InputAnswer(boxes_.InputBox(caption, prompt, default_text)));
       return;
     }
     default:
@@ -65,6 +82,9 @@ void RelayClient::Handle(const Frame& f) {
       return;
     case FrameKind::kSpecialPoint:
       display_.SpecialPointRecorded(DecodeSpecialPoint(f));
+      return;
+    case FrameKind::kNoticePassed:
+      display_.NoticePassed(FrameText(f));
       return;
     case FrameKind::kEnd: {
       PayloadReader in(f.payload);

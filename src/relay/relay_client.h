@@ -12,7 +12,8 @@
 #include "relay/relay_frames.h"
 
 namespace bl {
-class RunHost;
+class Host;
+class RunDisplay;
 struct RunState;
 }  // namespace bl
 
@@ -29,23 +30,30 @@ struct RunOutcome {
 
 class RelayClient {
  public:
-  // mirror: the window's run state, sized for the run's dimensions;
-  // display: the window as the run's host; reply: sends a frame to the run.
-  RelayClient(RunState& mirror, RunHost& display, std::function<void(const Frame&)> reply)
-      : mirror_(mirror), display_(display), reply_(std::move(reply)) {}
+  // mirror: the window's run state, sized for the run's dimensions; boxes:
+  // where the run's boxes are shown; display: the window as the run's
+  // display; reply: sends a frame to the run.
+  RelayClient(RunState& mirror, Host& boxes, RunDisplay& display,
+              std::function<void(const Frame&)> reply)
+      : mirror_(mirror), boxes_(boxes), display_(display), reply_(std::move(reply)) {}
 
   // Shows one frame. A box is shown modally by the display and answered
   // before this returns. Throws Error for a frame that does not fit.
   void Handle(const Frame& f);
   const RunOutcome& outcome() const { return outcome_; }
+  // Once the user has asked for a stop, the run's boxes are answered without
+  // being shown (OK, No, Cancel), its errors aside.
+  void QuietBoxes(bool quiet) { quiet_ = quiet; }
 
  private:
   void HandleBox(const Frame& f);
 
   RunState& mirror_;
-  RunHost& display_;
+  Host& boxes_;
+  RunDisplay& display_;
   std::function<void(const Frame&)> reply_;
   RunOutcome outcome_;
+  bool quiet_ = false;
 };
 
 // The frame with which a run reports that it returned.

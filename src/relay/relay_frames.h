@@ -28,7 +28,8 @@ enum class FrameKind : std::uint32_t {
   kConfirm = 18,
   kInput = 19,
   kSyntax = 20,
-  kEnd = 21,  // the run returned: its RunEnd and last step
+  kEnd = 21,           // the run returned: its RunEnd and last step
+  kNoticePassed = 22,  // a solution-found notice that does not wait for OK
   // written by the supervising process after the run's process ended
   kDied = 30,     // a fault ended the run: the text to show
   kStopped = 31,  // the run was stopped: the text to show

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/error.h"
+#include "relay/relay_client.h"
 #include "relay/run_messages.h"
 #include "state/run_state.h"
 
@@ -65,6 +66,12 @@ void RelayHost::UpdateRunReadouts(const RunState& s) { channel_.Send(EncodeReado
 void RelayHost::SpecialPointRecorded(const SpecialMark& mark) {
   channel_.Send(EncodeSpecialPoint(mark));
 }
+
+void RelayHost::NoticePassed(const std::string& text) {
+  channel_.Send(TextFrame(FrameKind::kNoticePassed, text));
+}
+
+void RelayHost::RunEnded(RunEnd end, int step) { channel_.Send(EndFrame(end, step)); }
 
 Frame ConfirmAnswer(bool yes) {
   PayloadWriter w;

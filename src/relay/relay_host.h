@@ -19,9 +19,11 @@ class Channel {
   // Waits for the next frame from the window. Throws Error when the window
   // has gone.
   virtual Frame Receive() = 0;
+  // True once Receive found the window's end closed.
+  virtual bool Closed() const { return false; }
 };
 
-class RelayHost : public RunHost {
+class RelayHost : public Host, public RunDisplay {
  public:
   explicit RelayHost(Channel& channel) : channel_(channel) {}
 
@@ -38,6 +40,8 @@ class RelayHost : public RunHost {
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
   void SpecialPointRecorded(const SpecialMark& mark) override;
+  void NoticePassed(const std::string& text) override;
+  void RunEnded(RunEnd end, int step) override;
 
  private:
   // Sends f and waits for the window's answer.

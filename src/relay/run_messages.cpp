@@ -94,7 +94,8 @@ Frame EncodeRunRequest(const RunRequest& r) {
   for (const std::string& line : r.sets.graph.line) w.Text(line);
   w.Text(r.initial_table_path);
   w.Int(r.write_csv ? 1 : 0);
-  for (bool on : {r.accuracy.exact_weights, r.accuracy.precise, r.accuracy.estimate})
+  for (bool on :
+       {r.accuracy.exact_weights, r.accuracy.precise, r.accuracy.estimate, r.notices_do_not_stop})
     w.Int(on ? 1 : 0);
   return {FrameKind::kRunRequest, std::move(w.bytes())};
 }
@@ -112,7 +113,8 @@ RunRequest DecodeRunRequest(const Frame& f) {
   for (std::string& line : r.sets.graph.line) line = in.Text();
   r.initial_table_path = in.Text();
   r.write_csv = in.Int() != 0;
-  for (bool* on : {&r.accuracy.exact_weights, &r.accuracy.precise, &r.accuracy.estimate})
+  for (bool* on : {&r.accuracy.exact_weights, &r.accuracy.precise, &r.accuracy.estimate,
+                   &r.notices_do_not_stop})
     *on = in.Int() != 0;
   return r;
 }

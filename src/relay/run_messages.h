@@ -27,6 +27,7 @@ struct RunRequest {
   std::string initial_table_path;  // absolute: the project's fTABL.rsl
   bool write_csv = false;
   AccuracySettings accuracy;
+  bool notices_do_not_stop = false;
 };
 
 Frame EncodeRunRequest(const RunRequest& r);

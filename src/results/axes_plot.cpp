@@ -68,7 +68,8 @@ std::string MarkName(const SpecialMark& m) {
 }
 
 // The kept runs' paths before the live run's (so that the live run is drawn
-// over them) and their marks before the live marks, labelled with the run.
+// over them) and their marks before the live marks, labelled with the run
+// (switch points; given-value solutions unlabelled).
 void AddOverlays(AxesPlot& p, bool bf2, const std::vector<KeptBranch>& overlays) {
   std::vector<PlotSeries> series;
   std::vector<PlotMark> marks;
@@ -78,8 +79,11 @@ void AddOverlays(AxesPlot& p, bool bf2, const std::vector<KeptBranch>& overlays)
     const std::string run = "run " + std::to_string(b.run);
     series.push_back({run + " BF1", rgb, b.x, b.bf1, false, true});
     if (bf2) series.push_back({run + " BF2", rgb, b.x, b.bf2, true, true});
+    // Given-value solutions all lie on the QSolv line: their rings say it,
+    // and labels there would cover each other.
     for (const SpecialMark& m : b.marks)
-      marks.push_back({run + ": " + MarkName(m), m.q, KeptMarkY(b, m), rgb});
+      marks.push_back(
+          {m.kind == "given" ? "" : run + ": " + MarkName(m), m.q, KeptMarkY(b, m), rgb});
   }
   p.series.insert(p.series.begin(), series.begin(), series.end());
   p.marks.insert(p.marks.begin(), marks.begin(), marks.end());

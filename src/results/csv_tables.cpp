@@ -9,6 +9,7 @@
 #include "params/text_file.h"
 #include "results/table_files.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace bl {
 
@@ -21,10 +22,10 @@ std::string Header(const std::string& leading, int NDIM) {
   return h + "\r\n";
 }
 
-// "x,y1,...,yNDIM" of node i of a matrix (V or VP).
-std::string NodeColumns(const RunState& s, const FpcMatrix& m, int i) {
+// "x,y1,...,yNDIM" of node i with the values y of that node's row.
+std::string NodeColumns(const RunState& s, int i, const double* y) {
   std::string row = CsvNumber(s.D[i]);
-  for (int j = 1; j <= s.NDIM; ++j) row += "," + CsvNumber(m[i][j]);
+  for (int j = 1; j <= s.NDIM; ++j) row += "," + CsvNumber(y[j]);
   return row;
 }
 
@@ -75,7 +76,7 @@ void CsvTables::WriteSolution(const RunState& s) {
   std::string rows;
   const std::string step = std::to_string(s.ISTEP);
   for (int i = 1; i <= s.N5; ++i) {
-    rows += step + "," + std::to_string(i) + "," + NodeColumns(s, s.V, i) + "\r\n";
+    rows += step + "," + std::to_string(i) + "," + NodeColumns(s, i, s.V[i]) + "\r\n";
   }
   Write(kSolutions, rows);
   pending_branch_ = step + "," + CsvNumber(s.QMOD) + "," + std::to_string(s.IIND) + "," +
@@ -112,7 +113,7 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
                            std::to_string(s.ISTEP) + ",";
   std::string rows;
   for (int i = 1; i <= s.N5; ++i) {
-    rows += lead + std::to_string(i) + "," + NodeColumns(s, s.VP, i) + "\r\n";
+    rows += lead + std::to_string(i) + "," + NodeColumns(s, i, PreviousPointRow(s, i)) + "\r\n";
   }
   Write(kSpecial, rows);
 }
@@ -120,6 +121,13 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
 void CsvTables::Close() {
   const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
   if (!first.empty()) throw Error(first);
+}
+
+std::vector<std::string> CsvTables::Paths() const {
+  std::vector<std::string> out;
+  for (const std::string& p : paths_)
+    if (!p.empty()) out.push_back(p);
+  return out;
 }
 
 void CsvTables::CloseQuietly() { CloseFilesQuietly(files_.data(), files_.size()); }

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bl {
 
@@ -57,7 +58,7 @@ class CsvTables {
   // with the multiplicity values BIFC stored for this point (index ISTEP + 1)
   // and the restart flag.
   void FinishBranchRow(const RunState& s, bool restart);
-  // A special point's profile from VP rows 1..N5: kind "given" (QSolv,
+  // A special point's profile from PreviousPointRow(1..N5): kind "given" (QSolv,
   // ISOLV), "switch" (QMODPP, IBIF) or "closing" (QMOD, IBIF: the profile the
   // run stopped with at the restrictions).
   void WriteSpecialPoint(const RunState& s, const char* kind, int number, double qmod);
@@ -65,6 +66,8 @@ class CsvTables {
   // Closes the files; throws the first close error after closing all.
   void Close();
   void CloseQuietly();  // closes without reporting errors
+  // The files opened by the last Open (empty before any).
+  std::vector<std::string> Paths() const;
 
  private:
   enum File { kBranch, kSolutions, kSpecial, kFileCount };

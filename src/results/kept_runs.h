@@ -20,6 +20,7 @@ namespace bl {
 
 inline constexpr const char* kRunsFolder = "runs";
 inline constexpr const char* kRunRecordFile = "run.json";
+inline constexpr const char* kStartTableName = "fTABL.rsl";
 
 // MODEL_DIR/runs
 std::filesystem::path RunsDir(const std::filesystem::path& model_dir);

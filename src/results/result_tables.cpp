@@ -13,6 +13,7 @@
 #include "params/text_file.h"
 #include "results/table_files.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace bl {
 
@@ -58,7 +59,7 @@ DateAndTime LocalDateAndTime() {
   return {text("%x"), text("%X")};
 }
 
-// The VP columns of the given-value and switch-point records: CurveComponent[1]
+// The profile columns of the given-value and switch-point records: CurveComponent[1]
 // always, [2] and [3] when not 0. A number outside 0..NDIM would address a
 // column that does not exist; such a column is left out.
 std::vector<int> VpColumns(const RunState& s) {
@@ -135,6 +136,14 @@ void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
   csv_.FinishBranchRow(s, restart);
 }
 
+std::vector<std::string> ResultTables::WrittenFiles() const {
+  std::vector<std::string> out;
+  for (const std::string& p : paths_)
+    if (!p.empty()) out.push_back(p);
+  for (const std::string& p : csv_.Paths()) out.push_back(p);
+  return out;
+}
+
 void ResultTables::Close() {
   const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
   try {
@@ -188,7 +197,7 @@ void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& 
   r << head << Ruler(static_cast<int>(cols.size()));
   for (int i = 1; i <= s.N5; ++i) {
     std::string line = "  " + FormatE(s.D[i], d_digits);
-    for (int c : cols) line += "  " + FormatS(s.VP[i][c]);
+    for (int c : cols) line += "  " + FormatS(PreviousPointRow(s, i)[c]);
     r << line;
   }
   if (!closing)
@@ -205,7 +214,7 @@ void ResultTables::WriteGivenValueRecord(const RunState& s) {
 
 void ResultTables::WriteSwitchPointRecord(const RunState& s) {
   // QMODPP is the switch point's own parameter value, interpolated together
-  // with the profile in VP rows 1..N5; the current QMOD belongs to the point
+  // with the profile in PreviousPointRow(1..N5); the current QMOD belongs to the point
   // accepted after the turn.
   WriteVpRecord(kBif, s, "  IBIF  = " + std::to_string(s.IBIF), s.QMODPP, 3, false);
   csv_.WriteSpecialPoint(s, "switch", s.IBIF, s.QMODPP);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "results/csv_tables.h"
 
@@ -46,11 +47,12 @@ class ResultTables {
   // component diagram first.
   void WriteSolutionRecord(const RunState& s);
   // fTABL_Qsl.rsl: ISOLV, QSolv as QMOD, and every node's D (6 digits) with
-  // the VP columns CurveComponent[1..3] of rows 1..N5 (columns 2 and 3 only
-  // when not 0). The caller shows the " Solution # N" notice first.
+  // the columns CurveComponent[1..3] of PreviousPointRow(1..N5), the
+  // interpolated profile (columns 2 and 3 only when not 0). The caller shows the " Solution # N"
+  // notice first.
   void WriteGivenValueRecord(const RunState& s);
   // fTABL_Bif.rsl: IBIF, the switch point's parameter QMODPP, and every node's
-  // D (3 digits) with the VP columns as in the given-value record.
+  // D (3 digits) with the profile columns as in the given-value record.
   void WriteSwitchPointRecord(const RunState& s);
   // fTABL_Bif.rsl, when the run stops at the restrictions: the switch-point
   // record's lines without the closing empty line and NDEL line, with the
@@ -68,6 +70,10 @@ class ResultTables {
   // first close error after every table has been closed.
   void Close();
   bool is_open() const;
+  bool csv_open() const { return csv_.is_open(); }
+  // Every file the tables and the CSV files were opened as in this run (the
+  // paths stay known after Close): the history of runs keeps each of them.
+  std::vector<std::string> WrittenFiles() const;
 
  private:
   enum Table { kSol, kQsl, kBif, kMul, kTableCount };

@@ -1,6 +1,8 @@
 #include "ui/notice_window.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -22,19 +24,52 @@ NoticeWindow::NoticeWindow(QWidget* parent)
   move(0, 0);
 }
 
-void NoticeWindow::ShowNotice(const QString& text) {
-  button_->setText(text);
-  // The width the button's style needs around its text.
+namespace {
+
+// The text in lines of at most `width` pixels, broken at blanks (a word
+// longer than a line stands alone on its line).
+QString WrapToWidth(const QString& text, const QFontMetrics& fm, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join('\n');
+}
+
+}  // namespace
+
+QSize NoticeWindow::NeededSize(const QString& text) const {
+  // The size the button's style needs around its text.
   QStyleOptionButton option;
   option.initFrom(button_);
   option.text = text;
   const QSize text_size = button_->fontMetrics().size(Qt::TextShowMnemonic, text);
-  const int needed = button_->style()
-                         ->sizeFromContents(QStyle::CT_PushButton, &option, text_size, button_)
-                         .width();
+  return button_->style()->sizeFromContents(QStyle::CT_PushButton, &option, text_size, button_);
+}
+
+void NoticeWindow::ShowNotice(const QString& text, int max_width) {
+  QString shown = text;
+  int needed = NeededSize(shown).width();
+  int height = kHeight;
+  if (max_width > 0 && needed > max_width) {
+    const int margins = needed - button_->fontMetrics().horizontalAdvance(text);
+    shown = WrapToWidth(text, button_->fontMetrics(), std::max(kWidth, max_width) - margins);
+    const QSize size = NeededSize(shown);
+    needed = size.width();
+    height = std::max(kHeight, size.height());
+  }
+  button_->setText(shown);
   const int width = std::max(kWidth, needed);
-  setFixedSize(width, kHeight);
-  button_->setGeometry(0, 0, width, kHeight);
+  setFixedSize(width, height);
+  button_->setGeometry(0, 0, width, height);
   button_->setFocus();
   exec();
 }

@@ -19,11 +19,14 @@ class NoticeWindow : public QDialog {
   explicit NoticeWindow(QWidget* parent = nullptr);
   // Puts text on the button, widens the window to the text when 160 pixels
   // would cut it (its top-left corner stays), and shows it modally until the
-  // button is pressed.
-  void ShowNotice(const QString& text);
+  // button is pressed. A text wider than max_width (when given) is wrapped
+  // at its blanks into lines of at most that width, and the window grows
+  // down to hold them, so that all of it can be read.
+  void ShowNotice(const QString& text, int max_width = 0);
   QPushButton* button() const { return button_; }
 
  private:
+  QSize NeededSize(const QString& text) const;
   QPushButton* button_;
 };
 

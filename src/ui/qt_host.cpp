@@ -46,17 +46,35 @@ void QtHost::ShowError(const std::string& text) {
 }
 
 void QtHost::ShowNotice(const std::string& text, bool place_at_run_position) {
+  int max_width = 0;
   if (place_at_run_position) {
-    const QPoint corner = w_.working->frameGeometry().topLeft();
-    w_.notice->move(corner.x() + kNoticeLeft, corner.y() + kNoticeTop);
+    const QRect frame = w_.working->frameGeometry();
+    w_.notice->move(frame.left() + kNoticeLeft, frame.top() + kNoticeTop);
+    // A long text is wrapped to end at the working window's right edge.
+    max_width = frame.right() - (frame.left() + kNoticeLeft);
   }
-  w_.notice->ShowNotice(Q(text));
+  w_.notice->ShowNotice(Q(text), max_width);
 }
 
 bool QtHost::Confirm(const std::string& question) {
   QMessageBox box(QMessageBox::Question, "Confirm", Q(question), QMessageBox::Yes | QMessageBox::No,
                   DialogParent());
   return box.exec() == QMessageBox::Yes;
+}
+
+Host::SaveChoice QtHost::AskSaveChanges(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, "Save", Q(question),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, DialogParent());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::kSave;
+    case QMessageBox::Discard:
+      return SaveChoice::kDiscard;
+    default:
+      return SaveChoice::kCancel;
+  }
 }
 
 std::optional<std::string> QtHost::InputBox(const std::string& caption, const std::string& prompt,

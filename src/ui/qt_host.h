@@ -39,6 +39,9 @@ class QtHost : public Host {
   void ShowError(const std::string& text) override;
   void ShowNotice(const std::string& text, bool place_at_run_position) override;
   bool Confirm(const std::string& question) override;
+  // The question box with Save, Discard and Cancel (Save the default button,
+  // Escape and the close box cancel).
+  SaveChoice AskSaveChanges(const std::string& question) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& default_text) override;
   void ShowSyntaxReport(const std::string& text) override;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 
+#include "authoring/process.h"
 #include "common/error.h"
 #include "common/messages.h"
 #include "core/run_host.h"
@@ -20,7 +22,8 @@ constexpr qint64 kFrameSliceMs = 30;
 constexpr int kKeptModelOutput = 4000;
 }  // namespace
 
-RunProcess::RunProcess(RunState& mirror, RunHost& display) : mirror_(mirror), display_(display) {
+RunProcess::RunProcess(RunState& mirror, Host& boxes, RunDisplay& display)
+    : mirror_(mirror), boxes_(boxes), display_(display) {
   kill_timer_.setSingleShot(true);
   connect(&kill_timer_, &QTimer::timeout, this, [this] {
     if (proc_ && proc_->state() != QProcess::NotRunning) proc_->kill();
@@ -42,6 +45,27 @@ QString RunProcess::RunnerPath() {
   return QCoreApplication::applicationDirPath() + "/branchline-run";
 }
 
+RunProcess::Served RunProcess::WhatRequestNeeds(const relay::RunRequest& r,
+                                                const QString& working_dir) {
+  Served s;
+  s.model_dir = r.model_dir;
+  s.NDIM = r.NDIM;
+  s.NPAR = r.NPAR;
+  s.NMAX = r.NMAX;
+  s.NBIF = r.NBIF;
+  const QFileInfo library(QDir(QString::fromStdString(r.model_dir)).filePath("Special.dll"));
+  s.library_written = library.lastModified();
+  s.library_size = library.exists() ? library.size() : -1;
+  s.working_dir = working_dir;
+  return s;
+}
+
+bool RunProcess::KeptProcessAlive() const { return proc_ && proc_->state() == QProcess::Running; }
+
+bool RunProcess::ContinuityLost(const relay::RunRequest& request) const {
+  return lost_ && !KeptProcessAlive() && WhatRequestNeeds(request, served_.working_dir) == served_;
+}
+
 QProcess* RunProcess::StartRunner(const QString& working_dir) {
   auto* p = new QProcess(this);
   p->setProcessChannelMode(QProcess::SeparateChannels);
@@ -59,8 +83,8 @@ void RunProcess::Prepare() {
 void RunProcess::Adopt(QProcess* p) {
   proc_ = p;
   connect(p, &QProcess::readyReadStandardOutput, this, &RunProcess::ReadFrames);
-  connect(p, &QProcess::readyReadStandardError, this, [this] {
-    model_output_ += QString::fromLocal8Bit(proc_->readAllStandardError());
+  connect(p, &QProcess::readyReadStandardError, this, [this, p] {
+    model_output_ += QString::fromLocal8Bit(p->readAllStandardError());
     if (model_output_.size() > kKeptModelOutput)
       model_output_ = model_output_.right(kKeptModelOutput);
   });
@@ -76,37 +100,51 @@ void RunProcess::Retire() {
   if (proc_->state() == QProcess::NotRunning) {
     proc_->deleteLater();
   } else {
+    // The run's own process ends with its runner.
     connect(proc_, &QProcess::finished, proc_, &QObject::deleteLater);
+    proc_->kill();
   }
   proc_ = nullptr;
+}
+
+void RunProcess::Discard() {
+  if (running_) return;
+  Retire();
+  lost_ = false;
 }
 
 bool RunProcess::Start(const relay::RunRequest& request, const QString& working_dir,
                        std::string* error) {
   if (running_) return false;
-  Retire();
-  QProcess* p = spare_;
-  spare_ = nullptr;
-  if (!p || p->state() == QProcess::NotRunning ||
-      p->workingDirectory() != working_dir) {  // none ready, or ready elsewhere
-    if (p) p->deleteLater();
-    p = StartRunner(working_dir);
+  const Served need = WhatRequestNeeds(request, working_dir);
+  if (!KeptProcessAlive() || !(need == served_)) {
+    Retire();
+    QProcess* p = spare_;
+    spare_ = nullptr;
+    if (!p || p->state() == QProcess::NotRunning ||
+        p->workingDirectory() != working_dir) {  // none ready, or ready elsewhere
+      if (p) p->deleteLater();
+      p = StartRunner(working_dir);
+    }
+    if (!p->waitForStarted()) {
+      *error = msg::CannotStartRun(p->errorString().toStdString(), RunnerPath().toStdString());
+      p->deleteLater();
+      return false;
+    }
+    Adopt(p);
   }
-  if (!p->waitForStarted()) {
-    *error = "Cannot start the run: " + p->errorString().toStdString() + " (" +
-             RunnerPath().toStdString() + ")";
-    p->deleteLater();
-    return false;
-  }
+  served_ = need;
+  lost_ = false;
   buffer_.clear();
   model_output_.clear();
   process_ended_ = false;
   stop_asked_ = false;
-  Adopt(p);
-  client_ = std::make_unique<relay::RelayClient>(mirror_, display_, [this](const relay::Frame& f) {
-    const std::string bytes = relay::EncodeFrame(f);
-    proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-  });
+  held_ = false;
+  client_ = std::make_unique<relay::RelayClient>(
+      mirror_, boxes_, display_, [this](const relay::Frame& f) {
+        const std::string bytes = relay::EncodeFrame(f);
+        proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+      });
   running_ = true;
   const std::string bytes = relay::EncodeFrame(relay::EncodeRunRequest(request));
   proc_->write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -116,8 +154,22 @@ bool RunProcess::Start(const relay::RunRequest& request, const QString& working_
 void RunProcess::Stop() {
   if (!running_ || stop_asked_) return;
   stop_asked_ = true;
+  client_->QuietBoxes(true);
   proc_->terminate();
   kill_timer_.start(kStopGraceMs);
+}
+
+void RunProcess::Hold() {
+  if (!running_ || held_ || !KeptProcessAlive()) return;
+  held_ = true;
+  process::HoldRun(proc_->processId(), true);
+}
+
+void RunProcess::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (KeptProcessAlive()) process::HoldRun(proc_->processId(), false);
+  QTimer::singleShot(0, this, &RunProcess::ReadFrames);
 }
 
 void RunProcess::WaitForEnd() {
@@ -126,19 +178,20 @@ void RunProcess::WaitForEnd() {
 }
 
 void RunProcess::ReadFrames() {
-  if (handling_ || !client_) return;  // the outer call goes on reading after its box
+  // A held run shows nothing; the outer call goes on reading after its box.
+  if (held_ || handling_ || !client_ || !proc_) return;
   handling_ = true;
   QElapsedTimer slice;
   slice.start();
   try {
-    for (;;) {
+    while (running_ && !held_) {
       buffer_ += proc_->readAllStandardOutput().toStdString();
       relay::Frame f;
       if (!relay::TakeFrame(buffer_, f)) break;
       client_->Handle(f);
-      if (ReturnedAsPlanned()) {
-        // The tables are closed: the run is over for the user while its
-        // process is still on its way out.
+      const relay::RunOutcome& o = client_->outcome();
+      if (o.ended && o.how == relay::FrameKind::kEnd) {
+        // The run is over for the user; its process waits for the next run.
         Finish();
         break;
       }
@@ -155,17 +208,19 @@ void RunProcess::ReadFrames() {
     proc_->kill();
   }
   handling_ = false;
-  if (process_ended_ && buffer_.size() < relay::kFrameHeaderSize && proc_->bytesAvailable() == 0)
+  if (running_ && !held_ && process_ended_ && buffer_.size() < relay::kFrameHeaderSize &&
+      proc_->bytesAvailable() == 0)
     Finish();
 }
 
-bool RunProcess::ReturnedAsPlanned() const {
-  const relay::RunOutcome& o = client_->outcome();
-  return o.ended && o.how == relay::FrameKind::kEnd && o.end != RunEnd::kStopped && !stop_asked_;
-}
-
 void RunProcess::ProcessEnded() {
-  if (!running_ || process_ended_) return;
+  // The process that served the model's runs is gone with all it held.
+  lost_ = true;
+  if (!running_) {
+    Retire();
+    return;
+  }
+  if (process_ended_) return;
   process_ended_ = true;
   kill_timer_.stop();
   ReadFrames();  // the frames still in the pipe; finishes unless a box is open
@@ -174,7 +229,10 @@ void RunProcess::ProcessEnded() {
 void RunProcess::Finish() {
   if (!running_) return;
   running_ = false;
+  kill_timer_.stop();
   relay::RunOutcome outcome = client_ ? client_->outcome() : relay::RunOutcome{};
+  // Only a run that returned leaves its process serving the next one.
+  const bool process_kept = outcome.ended && outcome.how == relay::FrameKind::kEnd;
   if (!outcome.ended || outcome.how == relay::FrameKind::kEnd) {
     if (stop_asked_ && outcome.end != RunEnd::kPlanned) {
       outcome.how = relay::FrameKind::kStopped;
@@ -184,15 +242,16 @@ void RunProcess::Finish() {
     } else if (!outcome.ended) {
       outcome.how = relay::FrameKind::kDied;
       outcome.end = RunEnd::kError;
-      outcome.report = "The run's process ended without a word (" +
-                       (proc_->exitStatus() == QProcess::CrashExit
-                            ? std::string("it crashed")
-                            : "exit code " + std::to_string(proc_->exitCode())) +
-                       ")" + msg::kTablesKeepTheirRecords;
+      outcome.report = msg::RunProcessEndedSilently(proc_->exitStatus() == QProcess::CrashExit,
+                                                    proc_->exitCode());
     }
   }
   outcome.ended = true;
-  Prepare();  // the next Run finds its runner started
+  if (!process_kept) {
+    lost_ = true;
+    Retire();
+  }
+  Prepare();  // a run in a new process finds its runner started
   emit ended(outcome, model_output_.trimmed());
 }
 

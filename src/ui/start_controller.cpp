@@ -15,6 +15,7 @@
 #include "authoring/source_editor.h"
 #include "authoring/template.h"
 #include "common/error.h"
+#include "common/messages.h"
 #include "ui/qt_host.h"
 #include "ui/shell_constants.h"
 #include "ui/start_window.h"
@@ -132,7 +133,7 @@ void StartController::ModelPicked(int index) {
   // A run of the current model goes on only if the user keeps it; a failed
   // selection keeps the previous model. Either way the list shows its name again.
   std::optional<ModelSelection> sel;
-  if (working_.StopRunBeforeLeaving())
+  if (working_.StopRunBeforeLeaving() && KeepUnsavedWork())
     sel = bl::SelectModel(model_, S(cb->itemText(index)), FieldTexts(), host_);
   if (!sel) {
     const QSignalBlocker block(cb);
@@ -148,6 +149,7 @@ void StartController::ShowSelection(ModelSelection& sel) {
   if (sel.dimensions_read) ShowDimensions(sel.model.dims);
   if (sel.source_present) {
     ShowEditorLines(sel.source);
+    kept_source_ = w_->Memo_Equa->toPlainText();
     source_encoding_ = sel.encoding;
     w_->status->Set(panel::kModelName, Q(model_.ModelName));
     for (QToolButton* b : {w_->tbb_Equa_Work, w_->tbb_Equa_Save, w_->tbb_Equa_Del})
@@ -157,8 +159,8 @@ void StartController::ShowSelection(ModelSelection& sel) {
   working_.ShowSelection(sel);
 }
 
+// During a run too: the working window is shown with the run going on.
 void StartController::Work() {
-  if (!working_.StopRunBeforeLeaving()) return;
   try {
     model_.dims = ConvertDimensionTexts(FieldTexts());
   } catch (const Error& e) {
@@ -173,10 +175,12 @@ void StartController::ReadSourceFiles() {
   auto chooser = [this, dir](const QString& filter) -> FileChooser {
     return [this, dir, filter] { return host_.AskOpenFile(dir, QString(), filter); };
   };
-  const SourceRead read = ReadSource(S(w_->cb_Equa->currentText()), host_,
-                                     chooser("Equations (*.dpr)"), chooser("Dimens (*.ish)"));
+  const SourceRead read =
+      ReadSource(S(w_->cb_Equa->currentText()), host_, chooser("Equations (*.dpr)"),
+                 chooser("Dimens (*.ish)"), FieldTexts());
   if (read.source) {
     ShowEditorLines(read.source->lines);
+    kept_source_ = w_->Memo_Equa->toPlainText();
     source_encoding_ = read.source->encoding;
   }
   if (read.dims) {
@@ -240,14 +244,35 @@ void StartController::AllClear() {
   for (int i = 0; i <= panel::kLastClearable; ++i) w_->status->Set(i, QString());
 }
 
-void StartController::SaveSource() {
+bool StartController::SaveSource() {
   host_.steps().BeginAction();
   saved_summary_.clear();
-  if (!bl::SaveSource(model_, SourceText{EditorLines(), source_encoding_}, host_)) return;
+  const QString text = w_->Memo_Equa->toPlainText();
+  if (!bl::SaveSource(model_, SourceText{EditorLines(), source_encoding_}, host_)) return false;
+  kept_source_ = text;
   w_->tbb_Equa_Cmpl->setEnabled(true);
-  if (host_.steps().kept_quiet() == 0) return;
+  if (host_.steps().kept_quiet() == 0) return true;
   saved_summary_ = "Saved Special.dpr and the parameter names";
   ShowStepSummary(saved_summary_);
+  return true;
+}
+
+bool StartController::KeepUnsavedWork() {
+  std::vector<std::string> files = working_.UnsavedParameterFiles();
+  const bool source = w_->Memo_Equa->toPlainText() != kept_source_;
+  if (source) files.push_back("Special.dpr");
+  if (files.empty()) return true;
+  std::string list;
+  for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
+  switch (host_.AskSaveChanges(msg::SaveChangesTo(list))) {
+    case Host::SaveChoice::kSave:
+      return working_.SaveUnsavedParameterFiles() && (!source || SaveSource());
+    case Host::SaveChoice::kDiscard:
+      return true;
+    case Host::SaveChoice::kCancel:
+      break;
+  }
+  return false;
 }
 
 void StartController::ShowStepSummary(const QString& summary) {
@@ -274,6 +299,10 @@ void StartController::SaveDimensions() {
 }
 
 void StartController::Compile() {
+  // The library of a model whose run goes is not replaced unasked.
+  if (working_.RunUses(ModelDirFor(model_.ProjectDir, model_.ModelName)) &&
+      !working_.StopRunBeforeLeaving())
+    return;
   host_.steps().BeginAction();
   place_chosen_ = false;
   const CompileOutcome out = CompileModel(model_, FieldTexts(), host_);

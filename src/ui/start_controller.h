@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ class StartController : public QObject {
   void BeginTemplate();
   void AcceptTemplateNames();
   void AllClear();
-  void SaveSource();
+  // Save of the editor's text; true when the file was written.
+  bool SaveSource();
   void SaveDimensions();
   void Compile();
   void DeleteModel();
@@ -52,6 +54,12 @@ class StartController : public QObject {
   void GoToSourcePlace(int line, int column);
   // The silenced step boxes of Save and Cmpl are shown again.
   void ShowStepsAgain();
+  // Before the current model's work is left (the program ends, a model is
+  // picked): when parameter sets of the working window or the editor's
+  // source hold edits that are not saved, asks "Save changes to ...?",
+  // naming them, with Save, Discard and Cancel. Save writes them (false when
+  // one cannot be written), Discard leaves them; false for Cancel.
+  bool KeepUnsavedWork();
 
  private:
   void ConnectActions();
@@ -72,6 +80,7 @@ class StartController : public QObject {
   CurrentModel& model_;
   WorkingController& working_;
   TextEncoding source_encoding_ = TextEncoding::kUtf8;  // the editor's text was read in it
+  QString kept_source_;                      // the editor's text as its last load or Save left it
   std::optional<Dimensions> template_dims_;  // the dimensions the names table was opened for
   bool place_chosen_ = false;  // the compiler's report led to a place during this Cmpl
   QString saved_summary_;      // what the last silenced Save did, for the Cmpl that follows it

@@ -90,7 +90,8 @@ bool Workbench::eventFilter(QObject* watched, QEvent* event) {
   // their own (the program ends with its last window).
   if (watched == start_ && event->type() == QEvent::Close) {
     // A run is not left behind unasked.
-    if (!working_actions_->StopRunBeforeLeaving()) {
+    // Nor work that is not saved.
+    if (!working_actions_->StopRunBeforeLeaving() || !start_actions_->KeepUnsavedWork()) {
       event->ignore();
       return true;
     }

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "common/error.h"
 #include "common/fp_check.h"
@@ -100,13 +101,17 @@ WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const 
   w_->tbb_Calc_Picture->setEnabled(false);
   images_.ClearComponent();
   images_.ClearMultiplicity();
-  process_ = std::make_unique<RunProcess>(run_, *this);
+  process_ = std::make_unique<RunProcess>(run_, host_, *this);
   connect(process_.get(), &RunProcess::ended, this, &WorkingController::RunEnded);
 }
 
 WorkingController::~WorkingController() = default;
 
 bool WorkingController::running() const { return process_->running(); }
+
+bool WorkingController::RunUses(const std::string& model_dir) const {
+  return running() && std::filesystem::path(run_model_dir_) == std::filesystem::path(model_dir);
+}
 
 void WorkingController::BindGraphFields() {
   // Every edit of a field goes into the graph set at once.
@@ -224,6 +229,7 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
         (std::filesystem::path(sel.model.ModelDir) / (std::string(kParamStems[i]) + ".ish"))
             .string();
   sets_ = std::move(sel.params);
+  kept_sets_ = sets_;
   grid_dims_ = sel.model.dims;
   ShowParameterSets();
   const std::array<std::pair<int, std::string>, 5> panels = {{
@@ -241,12 +247,15 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
   w_->status->Set(panel::kTableFile, QString());
   ClearReadouts();
   RefreshDiagrams(true, true);
-  if (!running()) w_->tbb_Calc_Run->setEnabled(true);
+  w_->tbb_Calc_Run->setEnabled(true);
+  process_->Discard();  // the next run is of this model, in a process of its own
 }
 
 bool WorkingController::Open(const Dimensions& d) {
   if (!Guard(host_, [&] { CheckRunArraysFitMemory(d.NDIM, d.NPAR, d.NMAX, d.NBIF); })) return false;
-  if (!running()) {
+  if (running()) {
+    pending_dims_ = d;  // the window's copy of the run state is in use
+  } else {
     AllocateRunArrays(run_, d.NDIM, d.NPAR, d.NMAX, d.NBIF);
     run_dims_ = d;
   }
@@ -378,27 +387,7 @@ void WorkingController::ShowMultiplicityCoords(std::optional<QPoint> p) {
 }
 
 // ---------------------------------------------------------------------------
-// Host
-
-void WorkingController::ShowMessage(const std::string& text) { host_.ShowMessage(text); }
-void WorkingController::ShowError(const std::string& text) { host_.ShowError(text); }
-void WorkingController::ShowNotice(const std::string& text, bool place_at_run_position) {
-  // With the setting on, the solution-found notice is answered at once: the
-  // given-value solution is listed among the special points and the notice
-  // shown in the status bar. The notices that end a run still wait for OK.
-  if (w_->cb_NoticesGoOn->isChecked() && msg::IsSolutionFound(text)) {
-    w_->statusBar()->showMessage(Q(text).trimmed(), kNoticeShownMs);
-    return;
-  }
-  host_.ShowNotice(text, place_at_run_position);
-}
-bool WorkingController::Confirm(const std::string& question) { return host_.Confirm(question); }
-std::optional<std::string> WorkingController::InputBox(const std::string& caption,
-                                                       const std::string& prompt,
-                                                       const std::string& default_text) {
-  return host_.InputBox(caption, prompt, default_text);
-}
-void WorkingController::ShowSyntaxReport(const std::string& text) { host_.ShowSyntaxReport(text); }
+// RunDisplay
 
 void WorkingController::ClearMultiplicityDiagram() {
   images_.ClearMultiplicity();
@@ -438,11 +427,19 @@ void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
   w_->SpecialPoints->scrollToBottom();
 }
 
+void WorkingController::NoticePassed(const std::string& text) {
+  // With "Notices do not stop the run" the solution-found notice does not
+  // wait for OK: the solution is listed among the special points and the
+  // notice shown in the status bar. The notices that end a run still wait.
+  w_->statusBar()->showMessage(Q(text).trimmed(), kNoticeShownMs);
+}
+
 // ---------------------------------------------------------------------------
 // Actions
 
+// The window is hidden; a run goes on (its diagrams and boxes are there when
+// Work shows the window again).
 void WorkingController::Exit() {
-  if (!StopRunBeforeLeaving()) return;
   w_->hide();
   emit exited();
 }
@@ -456,6 +453,7 @@ void WorkingController::ReadParamFile(const QString& stem, int panel,
   if (Guard(host_, [&] { read(f->string()); })) {
     w_->status->Set(panel, Q(PanelTextForChosenFile(f->string(), model_.ModelDir)));
     param_files_[panel - panel::kMethodFile] = f->string();
+    CopySet(panel - panel::kMethodFile, sets_, kept_sets_);
   }
   ShowParameterSets();
 }
@@ -466,7 +464,10 @@ void WorkingController::SaveParamFile(const QString& stem,
   const auto f = host_.AskSaveFile(model_.ModelDir, stem + ".ish", filter, true);
   if (!f) return;
   CommitOpenEditors();
-  Guard(host_, [&] { write(f->string()); });
+  if (Guard(host_, [&] { write(f->string()); }))
+    CopySet(static_cast<int>(std::find(kParamStems.begin(), kParamStems.end(), S(stem)) -
+                             kParamStems.begin()),
+            sets_, kept_sets_);
 }
 
 void WorkingController::SaveAllParamFiles() {
@@ -504,6 +505,7 @@ void WorkingController::SaveAllParamFiles() {
   if (!existing.isEmpty() && !host_.Confirm(S(question + "?"))) return;
   for (std::size_t i = 0; i < param_files_.size(); ++i) {
     if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return;
+    CopySet(static_cast<int>(i), sets_, kept_sets_);
     w_->status->Set(kParamPanels[i], Q(panel_text(i)));
   }
 }
@@ -522,6 +524,8 @@ void WorkingController::Run() {
   request.initial_table_path = S(QDir::current().absoluteFilePath("fTABL.rsl"));
   request.write_csv = w_->cb_WriteCSV->isChecked();
   request.accuracy = AccuracyChosen();
+  request.notices_do_not_stop = w_->cb_NoticesGoOn->isChecked();
+  if (process_->ContinuityLost(request)) host_.ShowNotice(msg::kModelLoadedAfresh, true);
   marks_.clear();
   w_->SpecialPoints->clear();
   std::string error;
@@ -529,6 +533,7 @@ void WorkingController::Run() {
     host_.ShowError(error);
     return;
   }
+  run_model_dir_ = model_.ModelDir;
   w_->tbb_Calc_Run->setEnabled(false);
   w_->tbb_Calc_Stop->setEnabled(true);
   escape_->setEnabled(true);
@@ -538,13 +543,23 @@ void WorkingController::StopRun() { process_->Stop(); }
 
 bool WorkingController::StopRunBeforeLeaving() {
   if (!running()) return true;
-  if (!host_.Confirm("A run is going. Stop it?")) return false;
-  process_->Stop();
+  // The run waits for the answer: nothing of it is shown over the question.
+  process_->Hold();
+  const bool stop = host_.Confirm(msg::kRunGoingStopIt);
+  if (stop) process_->Stop();
+  process_->Release();
+  if (!stop) return false;
   process_->WaitForEnd();
   return true;
 }
 
 void WorkingController::RunEnded(const relay::RunOutcome& outcome, const QString& model_output) {
+  if (pending_dims_) {
+    AllocateRunArrays(run_, pending_dims_->NDIM, pending_dims_->NPAR, pending_dims_->NMAX,
+                      pending_dims_->NBIF);
+    run_dims_ = *pending_dims_;
+    pending_dims_.reset();
+  }
   w_->tbb_Calc_Stop->setEnabled(false);
   escape_->setEnabled(false);
   w_->tbb_Calc_Run->setEnabled(true);
@@ -624,6 +639,42 @@ void WorkingController::ReadTable() {
   w_->Memo_Tabl->setPlainText(Joined(view.lines));
   table_path_ = f->string();
   w_->status->Set(panel::kTableFile, Q(view.panel_text));
+}
+
+// ---------------------------------------------------------------------------
+// Work that is not saved
+
+std::vector<std::string> WorkingController::UnsavedParameterFiles() {
+  CommitOpenEditors();
+  std::vector<std::string> files;
+  const std::array<bool, 4> changed = ChangedSets(kept_sets_, sets_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    if (!changed[i]) continue;
+    const std::filesystem::path f(param_files_[i]);
+    files.push_back(f.parent_path() == std::filesystem::path(model_.ModelDir)
+                        ? f.filename().string()
+                        : f.string());
+  }
+  return files;
+}
+
+bool WorkingController::SaveUnsavedParameterFiles() {
+  CommitOpenEditors();
+  const Dimensions d = grid_dims_;
+  ParameterSets& p = sets_;
+  const std::array<std::function<void(const std::string&)>, 4> writers = {
+      [&p](const std::string& f) { WriteMethodParams(p.method, f); },
+      [&p, d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); },
+      [&p, d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); },
+      [&p](const std::string& f) { WriteGraphParams(p.graph, f); },
+  };
+  const std::array<bool, 4> changed = ChangedSets(kept_sets_, sets_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    if (!changed[i]) continue;
+    if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return false;
+    CopySet(static_cast<int>(i), sets_, kept_sets_);
+  }
+  return true;
 }
 
 }  // namespace bl::ui

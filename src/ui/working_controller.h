@@ -2,7 +2,8 @@
 // the diagram pictures and the four parameter sets that the window's tables
 // and graph fields are views of; carries out the window's actions (Read and
 // Save of the parameter files, Run, Clear, the table viewer, Help, Exit) and
-// serves as the run's host (its diagrams and read-outs).
+// is the run's display (its diagrams and read-outs); the run's boxes go to
+// the windows' host.
 #pragma once
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ namespace bl::ui {
 
 class WorkingWindow;
 
-class WorkingController : public QObject, public RunHost {
+class WorkingController : public QObject, public RunDisplay {
   Q_OBJECT
  public:
   // model is the current model, owned by the workbench and changed only by
@@ -49,32 +50,38 @@ class WorkingController : public QObject, public RunHost {
   // sources in the status bar, Run enabled; otherwise an empty Equations tab.
   void ShowSelection(ModelSelection& selection);
   // Work: refuses dimensions whose arrays would not fit the machine's
-  // memory (the error is shown), sizes the run arrays, shows the window.
+  // memory (the error is shown), sizes the run arrays (after the run, when
+  // one goes), shows the window and brings it to the front.
   bool Open(const Dimensions& dims);
 
   const RunState& run_state() const { return run_; }
   // A run goes (in its own process).
   bool running() const;
+  // A run of the model in model_dir goes.
+  bool RunUses(const std::string& model_dir) const;
   // Before the program or the model is left: when a run goes, asks whether
-  // to stop it; on Yes stops it and waits for its end. False when the run
-  // goes on (the user said No).
+  // to stop it, holding the run while the question is open; on Yes stops it
+  // and waits for its end. False when the run goes on (the user said No).
   bool StopRunBeforeLeaving();
   const DiagramImages& images() const { return images_; }
+  // --- Work that is not saved ---
+  // The files of the parameter sets that were edited since the selection,
+  // Read or Save that last filled or wrote them (open cell editors are
+  // committed first): a file in the model directory by its name, any other
+  // by its path.
+  std::vector<std::string> UnsavedParameterFiles();
+  // Writes those sets to the files they came from (the model directory's
+  // standard names for defaults); false, with the error shown, when one
+  // cannot be written.
+  bool SaveUnsavedParameterFiles();
 
-  // --- Host: forwarded to the windows' host ---
-  void ShowMessage(const std::string& text) override;
-  void ShowError(const std::string& text) override;
-  void ShowNotice(const std::string& text, bool place_at_run_position) override;
-  bool Confirm(const std::string& question) override;
-  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
-                                      const std::string& default_text) override;
-  void ShowSyntaxReport(const std::string& text) override;
-  // --- RunHost: the run reported something ---
+  // --- RunDisplay: the run reported something ---
   void ClearMultiplicityDiagram() override;
   void DrawComponentDiagram(const RunState& s) override;
   void ExtendMultiplicityDiagram(const RunState& s) override;
   void UpdateRunReadouts(const RunState& s) override;
   void SpecialPointRecorded(const SpecialMark& mark) override;
+  void NoticePassed(const std::string& text) override;
 
   // The special points of the last run, in the order the run found them.
   const std::vector<SpecialMark>& special_marks() const { return marks_; }
@@ -141,12 +148,15 @@ class WorkingController : public QObject, public RunHost {
   const CurrentModel& model_;
   RunState run_;  // the run's state as far as the window shows it (the run is in its own process)
   DiagramImages images_;
-  ParameterSets sets_;    // the master copy of the parameters, shown by the tables and fields
-  Dimensions grid_dims_;  // the NDIM and NPAR the grids are shaped for
-  Dimensions run_dims_;   // the dimensions the run state was sized for at Work
-  std::unique_ptr<RunProcess> process_;  // the run in its own process
-  QShortcut* escape_ = nullptr;          // Esc stops the run
-  std::vector<SpecialMark> marks_;       // reported by the last run
+  ParameterSets sets_;       // the master copy of the parameters, shown by the tables and fields
+  ParameterSets kept_sets_;  // each set as its last selection, Read or Save left it
+  Dimensions grid_dims_;     // the NDIM and NPAR the grids are shaped for
+  Dimensions run_dims_;      // the dimensions the run state was sized for at Work
+  std::optional<Dimensions> pending_dims_;  // Work during a run: sized after it
+  std::string run_model_dir_;               // the model directory of the run that goes
+  std::unique_ptr<RunProcess> process_;     // the run in its own process
+  QShortcut* escape_ = nullptr;             // Esc stops the run
+  std::vector<SpecialMark> marks_;          // reported by the last run
   // Where each parameter set came from (method, model, problem, graph): the
   // file it was read from, else the model directory's standard name.
   std::array<std::string, 4> param_files_;

@@ -236,6 +236,42 @@ TEST_F(CatalogueTest, SelectWithoutSourceOrDimensions) {
   EXPECT_EQ(sel->model.dims.NPAR, 2);
 }
 
+// Files that do not read do not make a model impossible to select: a bad
+// value in Dimens.ish keeps the values before it (the fields stand in for
+// the rest); a parameter file keeps the values read before its bad token
+// and the defaults after it, and the other sets are read as usual. Each
+// error names the file and the line. A model without parameters of its own
+// has a model grid of the header row only.
+TEST_F(CatalogueTest, SelectionCompletesPastFilesThatDoNotRead) {
+  const fs::path dir = project.path() / "M";
+  fs::create_directory(dir);
+  WriteFile(dir / "Special.dpr", "library Special;\r\nvar\r\n  K\r\n");
+  WriteFile(dir / "Dimens.ish", "2\r\n0\r\n4O\r\n300\r\n");
+  WriteFile(dir / "Meth_Param.ish", "20\r\n0.5\r\n0.1\r\n1\r\ntwelve\r\n");
+  WriteFile(dir / "Grap_Param.ish", "-1\r\n");
+  const auto sel = SelectModel(m, "M", {"3", "3", "100", "1000"}, host);
+  ASSERT_TRUE(sel);
+  const std::string path = dir.string();
+  EXPECT_EQ(host.log,
+            (Lines{"error: Invalid numeric input: " + path + "/Dimens.ish (line 3, NMAX: '4O')",
+                   "error: Invalid numeric input: " + path +
+                       "/Meth_Param.ish (line 5, IIND: 'twelve')"}));
+  EXPECT_EQ(TextsOf(sel->model.dims), (DimensionTexts{"2", "0", "100", "1000"}));
+  EXPECT_TRUE(sel->dimensions_read);
+  const StringGrid& meth = sel->params.method;
+  EXPECT_EQ(meth.Cell(1, 1), "         20");
+  EXPECT_EQ(meth.Cell(1, 4), "1.00000E+00");
+  EXPECT_EQ(meth.Cell(1, 5), "         12");  // the default from the bad token on
+  EXPECT_EQ(meth.Cell(1, 23), "        800");
+  EXPECT_EQ(sel->sources.method, "Meth_Param.ish");
+  EXPECT_EQ(sel->params.model.rows(), 1);  // NPAR = 0: the header row only
+  EXPECT_EQ(sel->sources.model, "Modl_Param_Dflt");
+  EXPECT_EQ(sel->params.problem.rows(), 5);
+  EXPECT_EQ(sel->params.graph.line[1], "-1.00000E+00");
+  EXPECT_EQ(sel->params.graph.line[2], "0.00000E+00");  // a short file reads 0
+  EXPECT_EQ(sel->sources.graph, "Grap_Param.ish");
+}
+
 TEST_F(CatalogueTest, FailedSelectionLeavesThePreviousModel) {
   struct Case {
     const char* what;
@@ -244,15 +280,11 @@ TEST_F(CatalogueTest, FailedSelectionLeavesThePreviousModel) {
     const char* error;       // the start of the error shown
   };
   const Case cases[] = {
-      {"malformed dimensions", "3\r\nthree\r\n", nullptr, "Invalid numeric input"},
       {"negative NDIM", "-2\r\n1\r\n10\r\n10\r\n", nullptr,
        "NDIM = -2 is outside its allowed range 1..30000 in "},
-      {"NPAR 0", "2\r\n0\r\n10\r\n10\r\n", nullptr,
-       "NPAR = 0 is outside its allowed range 1..1000000 in "},
       {"NMAX 1e9", "2\r\n1\r\n1000000000\r\n10\r\n", nullptr,
        "NMAX = 1000000000 is outside its allowed range 1..100000000 in "},
-      {"malformed method parameters", "2\r\n1\r\n10\r\n10\r\n", "10\r\nbad\r\n",
-       "Invalid numeric input"},
+      {"no dimensions", nullptr, nullptr, "'x' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,9 +298,9 @@ TEST_F(CatalogueTest, FailedSelectionLeavesThePreviousModel) {
     t.ProjectDir = proj.path();
     t.ModelName = "Previous";
     RecordingHost h;
-    EXPECT_FALSE(SelectModel(t, "M", {"3", "3", "100", "1000"}, h));
-    ASSERT_EQ(h.log.size(), 1u);
-    EXPECT_EQ(h.log[0].rfind("error: " + std::string(c.error), 0), 0u) << h.log[0];
+    EXPECT_FALSE(SelectModel(t, "M", {"x", "3", "100", "1000"}, h));
+    ASSERT_FALSE(h.log.empty());
+    EXPECT_EQ(h.log.back().rfind("error: " + std::string(c.error), 0), 0u) << h.log.back();
   }
 }
 

@@ -20,6 +20,9 @@ using test::TempDir;
 using test::WriteFile;
 using Lines = std::vector<std::string>;
 
+// The dimension fields' texts that stand in for values a file does not give.
+const DimensionTexts kFields = {"3", "3", "100", "1000"};
+
 TEST(LoadDimensions, ReadsOneValuePerLine) {
   struct Case {
     const char* text;
@@ -35,7 +38,7 @@ TEST(LoadDimensions, ReadsOneValuePerLine) {
     TempDir dir;
     WriteFile(dir.path() / "Dimens.ish", c.text);
     RecordingHost host;
-    const std::optional<Dimensions> d = LoadDimensions(dir.path() / "Dimens.ish", host);
+    const std::optional<Dimensions> d = LoadDimensions(dir.path() / "Dimens.ish", kFields, host);
     EXPECT_TRUE(host.log.empty());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->NDIM, c.ndim);
@@ -51,7 +54,7 @@ TEST(LoadDimensions, MissingFileOnlyReports) {
   TempDir dir;
   RecordingHost host;
   const fs::path path = dir.path() / "Dimens.ish";
-  EXPECT_FALSE(LoadDimensions(path, host));
+  EXPECT_FALSE(LoadDimensions(path, kFields, host));
   EXPECT_EQ(host.log, Lines{"message: File  \"" + path.string() + "\"  does not exist"});
   EXPECT_EQ(test::ErrorText([&] { ReadDimensionsFile(path); }), "File not found: " + path.string());
 }
@@ -64,11 +67,10 @@ TEST(LoadDimensions, RefusesBadValuesNamingThem) {
     std::string error;  // without the file's path
   };
   const Case cases[] = {
-      {"6\r\nfive\r\n200\r\n1000\r\n", "Invalid numeric input"},
       {"4\r\n2\r\n", "NMAX = 0 is outside its allowed range 1..100000000"},
       {"-3\r\n2\r\n10\r\n10\r\n", "NDIM = -3 is outside its allowed range 1..30000"},
       {"40000\r\n2\r\n10\r\n10\r\n", "NDIM = 40000 is outside its allowed range 1..30000"},
-      {"2\r\n-1\r\n10\r\n10\r\n", "NPAR = -1 is outside its allowed range 1..1000000"},
+      {"2\r\n-1\r\n10\r\n10\r\n", "NPAR = -1 is outside its allowed range 0..1000000"},
       {"2\r\n1\r\n1000000000\r\n10\r\n",
        "NMAX = 1000000000 is outside its allowed range 1..100000000"},
       {"2\r\n1\r\n10\r\n0\r\n", "NBIF = 0 is outside its allowed range 1..100000000"},
@@ -79,12 +81,37 @@ TEST(LoadDimensions, RefusesBadValuesNamingThem) {
     const fs::path path = dir.path() / "Dimens.ish";
     WriteFile(path, c.text);
     RecordingHost host;
-    const std::string error = test::ErrorText([&] { LoadDimensions(path, host); });
-    if (c.error == "Invalid numeric input")  // with the line and the dimension
-      EXPECT_EQ(error, c.error + ": " + path.string() + " (line 2, NPAR: 'five')");
-    else
-      EXPECT_EQ(error, c.error + " in " + path.string());
+    const std::string error = test::ErrorText([&] { LoadDimensions(path, kFields, host); });
+    EXPECT_EQ(error, c.error + " in " + path.string());
   }
+}
+
+// A value that is not a whole number ends the reading with its error (the
+// file, the line and the dimension named); the values read before it stay,
+// the dimension fields stand in for the rest. Without a field to stand in
+// there are no dimensions.
+TEST(LoadDimensions, KeepsTheValuesReadBeforeABadOne) {
+  TempDir dir;
+  const fs::path path = dir.path() / "Dimens.ish";
+  WriteFile(path, "6\r\nfive\r\n200\r\n1000\r\n");
+  RecordingHost host;
+  const std::optional<Dimensions> d = LoadDimensions(path, {"2", "0", "50", "70"}, host);
+  EXPECT_EQ(host.log,
+            Lines{"error: Invalid numeric input: " + path.string() + " (line 2, NPAR: 'five')"});
+  ASSERT_TRUE(d);
+  EXPECT_EQ(TextsOf(*d), (DimensionTexts{"6", "0", "50", "70"}));
+
+  WriteFile(path, "x\r\n");
+  host.log.clear();
+  EXPECT_EQ(test::ErrorText([&] {
+              LoadDimensions(path, {"2x", "0", "50", "70"}, host);
+            }),
+            "'2x' is not a valid integer value");
+  EXPECT_EQ(host.log,
+            Lines{"error: Invalid numeric input: " + path.string() + " (line 1, NDIM: 'x')"});
+  // The runner's strict read refuses the file.
+  EXPECT_EQ(test::ErrorText([&] { ReadDimensionsFile(path); }),
+            "Invalid numeric input: " + path.string() + " (line 1, NDIM: 'x')");
 }
 
 TEST(DimensionTexts, ConvertedAndCheckedInFileOrder) {
@@ -204,7 +231,7 @@ TEST(ReadSource, ReadsSpecialDprAndDimensionsFromTheChosenFolders) {
   RecordingHost host;
   const SourceRead read = ReadSource(
       "m", host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Other.dpr"); },
-      [&] { return std::optional<fs::path>(dir.path() / "m" / "Dimens_old.ish"); });
+      [&] { return std::optional<fs::path>(dir.path() / "m" / "Dimens_old.ish"); }, kFields);
   EXPECT_TRUE(host.log.empty());
   ASSERT_TRUE(read.source && read.dims);
   EXPECT_EQ(read.source->lines, (Lines{"library Special;", "begin", "end."}));
@@ -225,7 +252,7 @@ TEST(ReadSource, StopsEarlyOrGoesOnAsTheChoicesSay) {
 
   // No model name in the list: refused before any dialog.
   RecordingHost host;
-  SourceRead read = ReadSource("", host, cancelled, dims);
+  SourceRead read = ReadSource("", host, cancelled, dims, kFields);
   EXPECT_EQ(host.log, Lines{"message: Set a  Model Name,  press \"ENTER\" and try once again"});
   EXPECT_EQ(dimension_dialogs, 0);
   EXPECT_FALSE(read.completed);
@@ -233,13 +260,14 @@ TEST(ReadSource, StopsEarlyOrGoesOnAsTheChoicesSay) {
   // A chosen folder without Special.dpr ends Read silently.
   host.log.clear();
   read = ReadSource(
-      "name", host, [&] { return std::optional<fs::path>(dir.path() / "x" / "a.dpr"); }, dims);
+      "name", host, [&] { return std::optional<fs::path>(dir.path() / "x" / "a.dpr"); }, dims,
+      kFields);
   EXPECT_TRUE(host.log.empty());
   EXPECT_EQ(dimension_dialogs, 0);
   EXPECT_FALSE(read.completed);
 
   // A cancelled source dialog goes on to the dimensions.
-  read = ReadSource("name", host, cancelled, dims);
+  read = ReadSource("name", host, cancelled, dims, kFields);
   EXPECT_EQ(dimension_dialogs, 1);
   ASSERT_TRUE(read.dims);
   EXPECT_EQ(read.dims->NDIM, 5);
@@ -258,7 +286,7 @@ TEST(SourceEncoding, Windows1251SourceIsSavedBackInWindows1251) {
   RecordingHost host;
   const SourceRead read = ReadSource(
       "m", host, [&] { return std::optional<fs::path>(dir.path() / "m" / "Special.dpr"); },
-      [] { return std::optional<fs::path>(); });
+      [] { return std::optional<fs::path>(); }, kFields);
   ASSERT_TRUE(read.source);
   EXPECT_EQ(read.source->lines.front(), "// \u041C\u043E\u0434\u0435\u043B\u044C");
   ASSERT_TRUE(SaveSource(m, *read.source, host));

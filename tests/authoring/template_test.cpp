@@ -155,18 +155,57 @@ TEST(TemplateAction, ConvertsTheFieldsAndOffersDefaultNames) {
   EXPECT_EQ(t.lines, GenerateTemplate(2, 4, t.names));
 }
 
-TEST(TemplateAction, RefusesBadFieldsAndNoParameters) {
+TEST(TemplateAction, RefusesBadFields) {
   EXPECT_EQ(test::ErrorText([] {
               BeginTemplate({"7", "3x", "100", "1000"});
             }),
             "'3x' is not a valid integer value");
-  for (const char* npar : {"0", "-2"}) {
-    EXPECT_EQ(test::ErrorText([&] {
-                BeginTemplate({"3", npar, "100", "1000"});
-              }),
-              "NPAR = " + std::string(npar) + " is outside its allowed range 1..1000000");
-    EXPECT_THROW(AcceptTemplateNames(Dimensions{3, std::atoi(npar), 100, 1000}, {}), Error) << npar;
-  }
+  EXPECT_EQ(test::ErrorText([] {
+              BeginTemplate({"3", "-2", "100", "1000"});
+            }),
+            "NPAR = -2 is outside its allowed range 0..1000000");
+  EXPECT_EQ(test::ErrorText([] {
+              BeginTemplate({"-1", "2", "100", "1000"});
+            }),
+            "NDIM = -1 is outside its allowed range 0..30000");
+}
+
+// A model whose only parameter is QMOD: the names table has its header row
+// only, and the template compiles into a library with the eight procedures;
+// it declares no variables and names QMOD as the parameter of the
+// continuation. Without equations as well, both case statements are empty
+// (as written, for the user to fill in: an empty case does not compile).
+TEST(TemplateAction, NoParametersAndNoEquations) {
+  const TemplateRequest request = BeginTemplate({"2", "0", "100", "1000"});
+  EXPECT_TRUE(request.default_names.empty());
+  const TemplateText t = AcceptTemplateNames(request.dims, {});
+  EXPECT_EQ(t.names, (std::vector<std::string>{""}));
+  const std::vector<std::string>& lines = t.lines;
+  EXPECT_EQ(lines[10], "//         QMOD - parameter of the continuation");
+  EXPECT_EQ(IndexOf(lines, "  : Double;"), static_cast<int>(lines.size()));
+  const std::string spec_end =
+      "  //--------------------------------------------------------------- Spec_end";
+  const int renam = IndexOf(lines, "procedure RENAM(SPar: TD);   Export;");
+  EXPECT_EQ(lines[renam - 5], "  PI = 3.14159265358979;");  // no "var" after the constant
+  EXPECT_EQ(lines[renam + 3], spec_end);
+  EXPECT_EQ(lines[IndexOf(lines, "  end;   //   I") + 2], spec_end);  // nothing from QMOD
+  std::vector<std::string> names;
+  Par_Nam_Save(lines, 0, names);
+  EXPECT_EQ(names, (std::vector<std::string>{""}));
+
+  test::TempDir dir;
+  std::string source;
+  for (const std::string& l : lines) source += l + "\r\n";
+  std::string report;
+  ASSERT_TRUE(test::CompileModel(dir.path(), source, &report)) << report;
+  ModelLibrary lib;
+  const LoadStatus st = lib.Load("Special", dir.str());
+  ASSERT_TRUE(st.ok) << st.message << " " << st.detail;
+  EXPECT_TRUE(lib.RENAM && lib.ADFUN);
+
+  const TemplateText none = AcceptTemplateNames(BeginTemplate({"0", "0", "10", "10"}).dims, {});
+  for (const char* head : {"  case LN_ of", "  Case LN_ Of"})
+    EXPECT_EQ(none.lines[IndexOf(none.lines, head) + 1], "  end;") << head;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A run host for driver tests: records every interaction in one log
+// A run display for driver tests, with a recording host for the run's boxes
+// (`rec`): records every interaction in one log
 // ("message: ...", "notice: ...", "input: ...", "error: ...", and "draw N",
 // "extend N", "readouts N" with the ISTEP of the moment), answers input boxes
 // from a queue, and calls an observer at every diagram call so a test can
@@ -15,18 +16,8 @@
 
 namespace bl::test {
 
-class DriverTestHost : public RunHost {
+class DriverTestHost : public RunDisplay {
  public:
-  void ShowMessage(const std::string& t) override { rec.ShowMessage(t); }
-  void ShowError(const std::string& t) override { rec.ShowError(t); }
-  void ShowNotice(const std::string& t, bool placed) override { rec.ShowNotice(t, placed); }
-  bool Confirm(const std::string& q) override { return rec.Confirm(q); }
-  std::optional<std::string> InputBox(const std::string& c, const std::string& p,
-                                      const std::string& d) override {
-    return rec.InputBox(c, p, d);
-  }
-  void ShowSyntaxReport(const std::string& t) override { rec.ShowSyntaxReport(t); }
-
   void ClearMultiplicityDiagram() override { rec.log.push_back("clear"); }
   void DrawComponentDiagram(const RunState& s) override { Event("draw", s); }
   void ExtendMultiplicityDiagram(const RunState& s) override { Event("extend", s); }
@@ -42,6 +33,8 @@ class DriverTestHost : public RunHost {
   }
 
   RecordingHost rec;
+  // The run's two sides for the driver's own functions.
+  RunHost run{rec, *this};
   std::function<void(const std::string& event, const RunState& s)> observer;
 
  private:

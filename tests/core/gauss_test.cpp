@@ -13,6 +13,7 @@
 #include "common/fp_check.h"
 #include "common/messages.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -109,9 +110,9 @@ TEST_F(GaussTest, TieGoesToTheLaterRowAndColumnBelowPivotIsNotCleared) {
   EXPECT_EQ(s.AW[1][1], -3);
   EXPECT_EQ(s.AW[1][2], 4);
   EXPECT_EQ(s.AW[1][3], 7);
-  EXPECT_EQ(s.Q[1], -3);
-  EXPECT_EQ(s.Q[2], 4);
-  EXPECT_EQ(s.Q[3], 7);
+  EXPECT_EQ(EliminationRow(s)[1], -3);
+  EXPECT_EQ(EliminationRow(s)[2], 4);
+  EXPECT_EQ(EliminationRow(s)[3], 7);
   EXPECT_EQ(s.AW[2][1], 3);  // the exchanged value stays, not 0
   EXPECT_EQ(s.AW[2][2], 1 + 4);
   EXPECT_EQ(s.AW[2][3], 5 + 7);
@@ -128,28 +129,28 @@ TEST_F(GaussTest, InterchangeTouchesOnlyActiveColumns) {
   EXPECT_EQ(s.AW[3][1], 1);
   EXPECT_EQ(s.AW[2][2], 5);  // pivot row of step 2
   EXPECT_EQ(s.AW[2][3], 6 - 0.25 * 1);
-  EXPECT_EQ(s.AW[3][2], 1);  // column 2 below the pivot keeps the exchanged value
-  EXPECT_EQ(s.Q[2], 5);      // Q holds the last pivot row from column NELIM on
-  EXPECT_EQ(s.Q[4], 8 - 0.25 * 2);
+  EXPECT_EQ(s.AW[3][2], 1);            // column 2 below the pivot keeps the exchanged value
+  EXPECT_EQ(EliminationRow(s)[2], 5);  // Q holds the last pivot row from column NELIM on
+  EXPECT_EQ(EliminationRow(s)[4], 8 - 0.25 * 2);
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(s.AW[r][5], 99);
 }
 
 TEST_F(GaussTest, NoPivotStepsLeaveEverythingAndOneByTwoCopiesTheRow) {
   Load({{2, 3}, {5, 7}}, 0);
-  s.Q[1] = s.Q[2] = -1;
+  EliminationRow(s)[1] = EliminationRow(s)[2] = -1;
   GAUSS(s);
   EXPECT_EQ(s.AW[1][1], 2);
   EXPECT_EQ(s.AW[2][1], 5);
   EXPECT_EQ(s.AW[2][2], 7);
-  EXPECT_EQ(s.Q[1], -1);
-  EXPECT_EQ(s.Q[2], -1);
+  EXPECT_EQ(EliminationRow(s)[1], -1);
+  EXPECT_EQ(EliminationRow(s)[2], -1);
 
   Load({{2, 3}}, 1);
   GAUSS(s);
   EXPECT_EQ(s.AW[1][1], 2);
   EXPECT_EQ(s.AW[1][2], 3);
-  EXPECT_EQ(s.Q[1], 2);
-  EXPECT_EQ(s.Q[2], 3);
+  EXPECT_EQ(EliminationRow(s)[1], 2);
+  EXPECT_EQ(EliminationRow(s)[2], 3);
 }
 
 TEST_F(GaussTest, AllZeroPivotColumnRaisesInvalidOperation) {

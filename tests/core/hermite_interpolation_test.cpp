@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -37,17 +38,17 @@ class HermiteTest : public ::testing::Test {
     for (int i = 1; i <= kN5; ++i) {
       for (int j = 1; j <= kNDIM; ++j) {
         const Cubic& y = pick(i, j);
-        s.VP[kN5 + i][j] = y.At(s0);
-        s.TP[kN5 + i][j] = y.Slope(s0);
+        LastPointRow(s, i)[j] = y.At(s0);
+        LastTangentRow(s, i)[j] = y.Slope(s0);
         s.V[i][j] = y.At(s0 + ds);
-        s.RS[2 * kN5 + i][j] = -y.Slope(s0 + ds);
+        TangentRow(s, i)[j] = -y.Slope(s0 + ds);
       }
     }
     const Cubic& q = pick(0, 0);
     s.QMODP = q.At(s0);
     s.DQP = q.Slope(s0);
     s.QMOD = q.At(s0 + ds);
-    s.Q[2 * kNDIM + 2] = -q.Slope(s0 + ds);
+    QmodTangent(s) = -q.Slope(s0 + ds);
   }
 
   RunState s;
@@ -75,8 +76,10 @@ TEST_F(HermiteTest, ReproducesACubicBranchAtEveryNode) {
       const double st = s0 + t * ds;
       for (int i = 1; i <= kN5; ++i) {
         for (int j = 1; j <= kNDIM; ++j) {
-          EXPECT_TRUE(test::Near(s.VP[i][j], Distinct(i, j).At(st), 1e-14)) << i << "," << j;
-          EXPECT_TRUE(test::Near(s.TP[i][j], Distinct(i, j).Slope(st), 1e-13)) << i << "," << j;
+          EXPECT_TRUE(test::Near(PreviousPointRow(s, i)[j], Distinct(i, j).At(st), 1e-14))
+              << i << "," << j;
+          EXPECT_TRUE(test::Near(PreviousTangentRow(s, i)[j], Distinct(i, j).Slope(st), 1e-13))
+              << i << "," << j;
         }
       }
       EXPECT_TRUE(test::Near(s.QMODPP, Distinct(0, 0).At(st), 1e-14));
@@ -91,8 +94,8 @@ TEST_F(HermiteTest, EndsGiveTheStoredPointsExactly) {
   InterpolateOnStep(s);
   for (int i = 1; i <= kN5; ++i) {
     for (int j = 1; j <= kNDIM; ++j) {
-      EXPECT_EQ(s.VP[i][j], s.VP[kN5 + i][j]);
-      EXPECT_EQ(s.TP[i][j], s.TP[kN5 + i][j]);
+      EXPECT_EQ(PreviousPointRow(s, i)[j], LastPointRow(s, i)[j]);
+      EXPECT_EQ(PreviousTangentRow(s, i)[j], LastTangentRow(s, i)[j]);
     }
   }
   EXPECT_EQ(s.QMODPP, s.QMODP);
@@ -102,12 +105,12 @@ TEST_F(HermiteTest, EndsGiveTheStoredPointsExactly) {
   InterpolateOnStep(s);
   for (int i = 1; i <= kN5; ++i) {
     for (int j = 1; j <= kNDIM; ++j) {
-      EXPECT_EQ(s.VP[i][j], s.V[i][j]);
-      EXPECT_EQ(s.TP[i][j], -s.RS[2 * kN5 + i][j]);
+      EXPECT_EQ(PreviousPointRow(s, i)[j], s.V[i][j]);
+      EXPECT_EQ(PreviousTangentRow(s, i)[j], -TangentRow(s, i)[j]);
     }
   }
   EXPECT_EQ(s.QMODPP, s.QMOD);
-  EXPECT_EQ(s.DQPP, -s.Q[2 * kNDIM + 2]);
+  EXPECT_EQ(s.DQPP, -QmodTangent(s));
 }
 
 TEST_F(HermiteTest, LinearBranchStaysLinear) {
@@ -117,8 +120,8 @@ TEST_F(HermiteTest, LinearBranchStaysLinear) {
     s.TINT = t;
     InterpolateOnStep(s);
     for (int i = 1; i <= kN5; ++i) {
-      EXPECT_TRUE(test::Near(s.VP[i][1], 1.5 - 2.0 * 0.5 * t, 1e-15));
-      EXPECT_TRUE(test::Near(s.TP[i][2], -2.0, 1e-15));
+      EXPECT_TRUE(test::Near(PreviousPointRow(s, i)[1], 1.5 - 2.0 * 0.5 * t, 1e-15));
+      EXPECT_TRUE(test::Near(PreviousTangentRow(s, i)[2], -2.0, 1e-15));
     }
     EXPECT_TRUE(test::Near(s.DQPP, -2.0, 1e-15));
   }
@@ -128,13 +131,13 @@ TEST_F(HermiteTest, MidpointOfAFlatStartAndEnd) {
   // y0 = 0, y1 = 1, both slopes 0, step 1: value 1/2, slope 3/2 at t = 1/2.
   static const Cubic smooth_step{0, 0, 3, -2};
   LayBranch(0.0, 1.0, [](int, int) -> const Cubic& { return smooth_step; });
-  ASSERT_EQ(s.VP[kN5 + 1][1], 0);
+  ASSERT_EQ(LastPointRow(s, 1)[1], 0);
   ASSERT_EQ(s.V[1][1], 1);
-  ASSERT_EQ(s.RS[2 * kN5 + 1][1], 0);
+  ASSERT_EQ(TangentRow(s, 1)[1], 0);
   s.TINT = 0.5;
   InterpolateOnStep(s);
-  EXPECT_EQ(s.VP[2][2], 0.5);
-  EXPECT_EQ(s.TP[2][2], 1.5);
+  EXPECT_EQ(PreviousPointRow(s, 2)[2], 0.5);
+  EXPECT_EQ(PreviousTangentRow(s, 2)[2], 1.5);
   EXPECT_EQ(s.QMODPP, 0.5);
   EXPECT_EQ(s.DQPP, 1.5);
 }

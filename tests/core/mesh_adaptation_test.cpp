@@ -13,6 +13,7 @@
 #include "common/error.h"
 #include "model/model_library.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -148,8 +149,8 @@ TEST_F(MeshTest, RedistributionKnownAnswerAndRepointing) {
     EXPECT_EQ(s.V[3][1], 2);
     // DD and Q are left at the last new node.
     EXPECT_EQ(s.DD, 0.5);
-    EXPECT_EQ(s.Q[1], 2);
-    EXPECT_EQ(s.Q[2], 216);
+    EXPECT_EQ(RhsPoint(s)[1], 2);
+    EXPECT_EQ(RhsPoint(s)[2], 216);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/model_calls.h"
 #include "model/model_library.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -55,9 +56,9 @@ class DerivativesTest : public ::testing::Test {
   // Right-hand-side point: x = 0.25, y = (2, 3).
   void SetRhsPoint() {
     s.DD = 0.25;
-    s.Q[1] = 2;
-    s.Q[2] = 3;
-    s.Q[3] = kUntouched;
+    RhsPoint(s)[1] = 2;
+    RhsPoint(s)[2] = 3;
+    RhsPoint(s)[3] = kUntouched;
   }
 
   int ListbCalls() { return Counter(1); }
@@ -90,7 +91,7 @@ TEST_F(DerivativesTest, BondnGivesExactSlopesAndResiduals) {
   EXPECT_EQ(ListbCalls(), 2 * (1 + 4 * 5));
   // The base vector of the last condition stays in Q.
   const double base[] = {0, 1, 0.3, -0.5, 2, 0.7};
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(s.Q[k], base[k]) << k;
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(DifferenceBase(s)[k], base[k]) << k;
 }
 
 TEST_F(DerivativesTest, JacobnTakesTheParameterOnlyFromZ) {
@@ -110,9 +111,9 @@ TEST_F(DerivativesTest, JacobnTakesTheParameterOnlyFromZ) {
   // No derivative in x, although both depend on x.
   EXPECT_EQ(s.U[1][3], 0);
   EXPECT_EQ(s.U[2][3], 0);
-  EXPECT_EQ(s.Q[3], s.QMOD);
-  EXPECT_EQ(s.Q[1], 2);
-  EXPECT_EQ(s.Q[2], 3);
+  EXPECT_EQ(DifferenceBase(s)[3], s.QMOD);
+  EXPECT_EQ(DifferenceBase(s)[1], 2);
+  EXPECT_EQ(DifferenceBase(s)[2], 3);
   EXPECT_EQ(ListjCalls(), 2 * (1 + 4 * 3));
 }
 

@@ -55,7 +55,7 @@ class ModelRun {
     in.model_dir = dir_.string();
     in.sets = &sets;
     in.initial_table_path = initial_table_path;
-    return RunCommand(*state_, lib_, host, in);
+    return RunCommand(*state_, lib_, host.rec, host, in);
   }
 
   std::vector<std::string> Table(const std::string& name) const {

@@ -83,9 +83,17 @@ struct EndCase {
   std::vector<std::pair<int, std::string>> graph;    // lines of the graph fields
   std::vector<std::string> reports;                  // messages and notices, in order
   bool placed;                                       // the last notice at the run position
-  bool headers_only;
+  bool headers_only;  // ends after the tables were opened, before a record
   int nbif = 100;
 };
+
+// The ends that the setup reports: the run computed nothing and left the
+// tables of an earlier run as they were (here: none).
+bool RefusedBeforeComputing(const EndCase& c) {
+  const std::string name = c.name;
+  return name == "NEND above NBIF" || name == "start values outside their restriction" ||
+         name == "start QMOD outside [QMin, QMax]";
+}
 
 TEST(PlannedEnds, EachEndReportsAndLeavesItsTables) {
   const std::vector<EndCase> cases = {
@@ -177,8 +185,13 @@ TEST(PlannedEnds, EachEndReportsAndLeavesItsTables) {
     if (c.reports.back().rfind("notice: ", 0) == 0) {
       EXPECT_EQ(r.host.rec.notice_placed.back(), c.placed);
     }
-    EXPECT_EQ(r.HeadersOnly(), c.headers_only);
     EXPECT_EQ(r.host.rec.log.front(), "clear");
+    if (RefusedBeforeComputing(c)) {
+      EXPECT_FALSE(fs::exists(r.dir() / "fTABL_Sol.rsl"));
+      EXPECT_TRUE(r.host.Entries("draw ").empty());
+      continue;
+    }
+    EXPECT_EQ(r.HeadersOnly(), c.headers_only);
     // Every solution record comes with its drawing.
     EXPECT_EQ(static_cast<int>(r.host.Entries("draw ").size()),
               r.Records("fTABL_Sol.rsl", "  ISTEP = "));
@@ -405,7 +418,8 @@ TEST(RunErrors, RefusedParameterAndMissingLibrary) {
     EXPECT_EQ(r.Run(), RunEnd::kError);
     ASSERT_EQ(r.host.Entries("error: ").size(), 1u);
     EXPECT_NE(r.host.Entries("error: ")[0].find("NDEL"), std::string::npos);
-    EXPECT_TRUE(r.HeadersOnly());
+    // Refused before it computed: no table was touched.
+    EXPECT_FALSE(fs::exists(r.dir() / "fTABL_Sol.rsl"));
   }
   {
     ModelRun r("drv_fold", 1, 1, 20, 100);

@@ -12,6 +12,7 @@
 #include "core/driver_test_host.h"
 #include "core/run_fixture.h"
 #include "results/result_tables.h"
+#include "state/run_views.h"
 
 namespace bl::test {
 namespace {
@@ -57,12 +58,12 @@ TEST(StepCurve, HermiteEndValuesAndSlopes) {
   EXPECT_NEAR(c.Slope(t), (c.Value(t + h) - c.Value(t - h)) / (2 * h * 0.4), 1e-6);
 }
 
-// A host that notes, at the " Solution # N" notice, how far the tables are.
-class NoticeHost : public DriverTestHost {
+// Boxes that note, at the " Solution # N" notice, how far the tables are.
+class NoticeHost : public RecordingHost {
  public:
   NoticeHost(const RunState& s, const fs::path& dir) : s_(s), dir_(dir) {}
   void ShowNotice(const std::string& t, bool placed) override {
-    DriverTestHost::ShowNotice(t, placed);
+    RecordingHost::ShowNotice(t, placed);
     tint_at_notice = s_.TINT;
     bif_lines_at_notice = ReadLines((dir_ / "fTABL_Bif.rsl").string()).size();
   }
@@ -87,18 +88,18 @@ void MakeTurningStep(RunState& s) {
   s.CurveComponent[1] = 1;
   s.D[1] = 0;
   s.D[2] = 1;
-  s.VP[3][1] = 0.5;  // last accepted point, nodes 1 and 2
-  s.VP[4][1] = 1.0;
-  s.TP[3][1] = 0.5;
-  s.TP[4][1] = 1.0;
+  LastPointRow(s, 1)[1] = 0.5;  // last accepted point, nodes 1 and 2
+  LastPointRow(s, 2)[1] = 1.0;
+  LastTangentRow(s, 1)[1] = 0.5;
+  LastTangentRow(s, 2)[1] = 1.0;
   s.V[1][1] = 1.0;  // new point: V[2][1] moved by Delta = 1
   s.V[2][1] = 2.0;
-  s.RS[5][1] = -0.5;  // final pass's tangent (negative slopes)
-  s.RS[6][1] = -1.0;
+  TangentRow(s, 1)[1] = -0.5;  // final pass's tangent (negative slopes)
+  TangentRow(s, 2)[1] = -1.0;
   s.QMODP = 0;
   s.DQP = 1;
   s.QMOD = -0.5;
-  s.Q[4] = 1;  // r1: dQMOD/ds = -1 at the new point
+  QmodTangent(s) = 1;  // r1: dQMOD/ds = -1 at the new point
   s.QSolv = -0.25;
 }
 
@@ -116,24 +117,27 @@ TEST(FindSpecialPoints, SolutionAtQSolvBeforeTheSwitchPoint) {
   MakeTurningStep(s);
   ResultTables tables;
   tables.Open("turn", dir.str());
-  NoticeHost host(s, dir.path());
+  NoticeHost boxes(s, dir.path());
+  DriverTestHost display;
+  RunHost host{boxes, display};
   FindSpecialPoints(s, tables, host);
   tables.Close();
 
   EXPECT_EQ(s.DS, 1.0);
   EXPECT_EQ(s.ISOLV, 1);
   EXPECT_EQ(s.IBIF, 1);
-  EXPECT_EQ(host.rec.log, (std::vector<std::string>{"notice:  Solution # 1"}));
-  EXPECT_EQ(host.rec.notice_placed, (std::vector<bool>{true}));
-  EXPECT_EQ(host.bif_lines_at_notice, static_cast<std::size_t>(kHeaderLines));
+  EXPECT_EQ(boxes.log, (std::vector<std::string>{"notice:  Solution # 1"}));
+  EXPECT_EQ(boxes.notice_placed, (std::vector<bool>{true}));
+  EXPECT_EQ(boxes.bif_lines_at_notice, static_cast<std::size_t>(kHeaderLines));
 
   // With Delta = 1: Qh(t) = t^3 - 2.5 t^2 + t and Qh'(t) = 3 t^2 - 5 t + 1.
   const double t_solv = RootOf([](double t) { return t * t * t - 2.5 * t * t + t + 0.25; }, 0.5, 1);
   const double t_turn = (5 - std::sqrt(13.0)) / 6;
-  EXPECT_LE(std::fabs(host.tint_at_notice - t_solv), std::ldexp(1.0, -17));
+  EXPECT_LE(std::fabs(boxes.tint_at_notice - t_solv), std::ldexp(1.0, -17));
   EXPECT_LE(std::fabs(s.TINT - t_turn), std::ldexp(1.0, -17));
 
-  // The interpolated solution at the turn is in VP rows 1..N5; both records print it.
+  // The interpolated solution at the turn is in PreviousPointRow(1..N5); both
+  // records print it.
   const double q_turn = t_turn * t_turn * t_turn - 2.5 * t_turn * t_turn + t_turn;
   EXPECT_NEAR(s.QMODPP, q_turn, 1e-5);
   const std::vector<std::string> bif = ReadLines((dir.path() / "fTABL_Bif.rsl").string());
@@ -142,7 +146,7 @@ TEST(FindSpecialPoints, SolutionAtQSolvBeforeTheSwitchPoint) {
   EXPECT_EQ(std::count(qsl.begin(), qsl.end(), "  ISOLV = 1"), 1);
   EXPECT_EQ(std::count(qsl.begin(), qsl.end(), "  QMOD  = " + FormatE(-0.25, 6)), 1);
   // Node 2 carries the current parameter: 1 + Delta*t.
-  EXPECT_NEAR(s.VP[2][1], 1.0 + s.TINT, 1e-12);
+  EXPECT_NEAR(PreviousPointRow(s, 2)[1], 1.0 + s.TINT, 1e-12);
 }
 
 TEST(FindSpecialPoints, NothingWhenQmodIsCurrentAndQSolvWasTheLastPoint) {
@@ -152,13 +156,13 @@ TEST(FindSpecialPoints, NothingWhenQmodIsCurrentAndQSolvWasTheLastPoint) {
   s.IIND = 3;  // QMOD current: m0 = 1, r1 = -1
   s.JIND = 0;
   s.DQP = 1;
-  s.Q[4] = -1;
+  QmodTangent(s) = -1;
   s.QMODP = -0.25;  // the last accepted point was at QSolv
   s.QMOD = 0.5;
   ResultTables tables;
   tables.Open("plain", dir.str());
   DriverTestHost host;
-  FindSpecialPoints(s, tables, host);
+  FindSpecialPoints(s, tables, host.run);
   tables.Close();
   EXPECT_EQ(s.DS, 0.75);
   EXPECT_EQ(s.ISOLV, 0);
@@ -170,12 +174,12 @@ TEST(FindSpecialPoints, ZeroStepInASwitchPointSearchIsAnError) {
   TempDir dir;
   RunState s;
   MakeTurningStep(s);
-  s.V[2][1] = s.VP[4][1];  // Delta = 0
-  s.QSolv = 5;             // not passed
+  s.V[2][1] = LastPointRow(s, 2)[1];  // Delta = 0
+  s.QSolv = 5;                        // not passed
   ResultTables tables;
   tables.Open("zero", dir.str());
   DriverTestHost host;
-  EXPECT_THROW(FindSpecialPoints(s, tables, host), Error);
+  EXPECT_THROW(FindSpecialPoints(s, tables, host.run), Error);
   tables.Close();
 }
 

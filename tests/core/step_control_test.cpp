@@ -12,6 +12,7 @@
 
 #include "common/error.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 
 namespace bl {
 namespace {
@@ -41,9 +42,9 @@ void MakeState(RunState& s) {
 // Raw tangent of the final pass: t[i][j] for nodes 1..3, components 1..2, and tQ.
 void SetRawTangent(RunState& s, const std::vector<std::vector<double>>& t, double tQ) {
   for (int i = 1; i <= s.N5; ++i) {
-    for (int j = 1; j <= s.NDIM; ++j) s.RS[2 * s.N5 + i][j] = t[i - 1][j - 1];
+    for (int j = 1; j <= s.NDIM; ++j) TangentRow(s, i)[j] = t[i - 1][j - 1];
   }
-  s.Q[2 * s.NDIM + 2] = tQ;
+  QmodTangent(s) = tQ;
 }
 
 struct ChoiceCase {
@@ -95,9 +96,9 @@ TEST(ChooseCurrentParameter, FollowsIparAndTieRules) {
     // The tangent is negated and scaled to 1 at the chosen entry; the signs cancel.
     const double chosen = c.JIND == 0 ? c.tQ : c.t[c.IIND - 1][c.JIND - 1];
     for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 2; ++j) EXPECT_EQ(s.RS[6 + i][j], c.t[i - 1][j - 1] / chosen);
+      for (int j = 1; j <= 2; ++j) EXPECT_EQ(TangentRow(s, i)[j], c.t[i - 1][j - 1] / chosen);
     }
-    EXPECT_EQ(s.Q[6], c.tQ / chosen);
+    EXPECT_EQ(QmodTangent(s), c.tQ / chosen);
   }
 }
 
@@ -117,9 +118,9 @@ TEST(ChooseCurrentParameter, ZeroChosenEntryIsAFloatingPointError) {
 // A normalised tangent (what FinishTangentAndChooseParameter leaves).
 void SetTangent(RunState& s, double node_value, double tQ) {
   for (int i = 1; i <= s.N5; ++i) {
-    for (int j = 1; j <= s.NDIM; ++j) s.RS[2 * s.N5 + i][j] = node_value * i + j;
+    for (int j = 1; j <= s.NDIM; ++j) TangentRow(s, i)[j] = node_value * i + j;
   }
-  s.Q[2 * s.NDIM + 2] = tQ;
+  QmodTangent(s) = tQ;
 }
 
 TEST(StepBookkeeping, StartPointTakesTheStandardStepInDirec) {
@@ -162,8 +163,8 @@ TEST(StepBookkeeping, StartPointTakesTheStandardStepInDirec) {
     EXPECT_EQ(s.H5, c.H5);
     for (int i = 1; i <= 3; ++i) {
       for (int j = 1; j <= 2; ++j) {
-        EXPECT_EQ(s.VP[3 + i][j], 10 * i + j);
-        EXPECT_EQ(s.TP[3 + i][j], 0.5 * i + j);
+        EXPECT_EQ(LastPointRow(s, i)[j], 10 * i + j);
+        EXPECT_EQ(LastTangentRow(s, i)[j], 0.5 * i + j);
       }
     }
     EXPECT_EQ(s.QMODP, 0.75);
@@ -180,8 +181,8 @@ void MakeLaterPoint(RunState& s) {
   s.QMOD = 1.5;
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 2; ++j) {
-      s.VP[3 + i][j] = i + 0.1 * j;
-      s.TP[3 + i][j] = 2.0 * i + j;
+      LastPointRow(s, i)[j] = i + 0.1 * j;
+      LastTangentRow(s, i)[j] = 2.0 * i + j;
       s.V[i][j] = i + 0.1 * j + 0.25;
     }
   }
@@ -200,10 +201,10 @@ TEST(StepBookkeeping, LaterPointShiftsTheHistoryScaledToTheNewParameter) {
   EXPECT_EQ(s.HLAST, s.V[2][1] - (2 + 0.1));
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 2; ++j) {
-      EXPECT_EQ(s.VP[i][j], i + 0.1 * j);
-      EXPECT_EQ(s.TP[i][j], (2.0 * i + j) / 5.0);
-      EXPECT_EQ(s.VP[3 + i][j], i + 0.1 * j + 0.25);
-      EXPECT_EQ(s.TP[3 + i][j], 1.0 * i + j);
+      EXPECT_EQ(PreviousPointRow(s, i)[j], i + 0.1 * j);
+      EXPECT_EQ(PreviousTangentRow(s, i)[j], (2.0 * i + j) / 5.0);
+      EXPECT_EQ(LastPointRow(s, i)[j], i + 0.1 * j + 0.25);
+      EXPECT_EQ(LastTangentRow(s, i)[j], 1.0 * i + j);
     }
   }
   EXPECT_EQ(s.QMODPP, 1.0);
@@ -264,11 +265,11 @@ TEST(StepBookkeeping, RestartTestChoosesTheReferenceAtTheGridEnds) {
     s.JIND0 = 7;
     s.DIREC = 0.5;
     for (int j = 1; j <= 2; ++j) {
-      s.RS[6 + 1][j] = c.t_end_value;
-      s.RS[6 + 2][j] = c.t_mid;
-      s.RS[6 + 3][j] = c.t_end_value;
+      TangentRow(s, 1)[j] = c.t_end_value;
+      TangentRow(s, 2)[j] = c.t_mid;
+      TangentRow(s, 3)[j] = c.t_end_value;
     }
-    s.Q[6] = c.tQ;
+    QmodTangent(s) = c.tQ;
     EXPECT_EQ(StepBookkeeping(s), c.result);
     EXPECT_EQ(s.IIND0, c.IIND0);
     EXPECT_EQ(s.JIND0, c.JIND0);
@@ -297,10 +298,10 @@ TEST(Predict, CubicIsExactOnACubicBranch) {
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 2; ++j) {
       const double y1 = coef(i, j, 0), m1 = coef(i, j, 1), c2 = coef(i, j, 2), c3 = coef(i, j, 3);
-      s.VP[3 + i][j] = y1;
-      s.TP[3 + i][j] = m1;
-      s.VP[i][j] = Cubic(y1, m1, c2, c3, -h);
-      s.TP[i][j] = CubicSlope(m1, c2, c3, -h);
+      LastPointRow(s, i)[j] = y1;
+      LastTangentRow(s, i)[j] = m1;
+      PreviousPointRow(s, i)[j] = Cubic(y1, m1, c2, c3, -h);
+      PreviousTangentRow(s, i)[j] = CubicSlope(m1, c2, c3, -h);
     }
   }
   s.QMODP = 2;

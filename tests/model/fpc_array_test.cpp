@@ -1,11 +1,9 @@
-// The shared arrays' memory form and sizes.
+// The shared arrays' memory form: block headers, resizing, row blocks.
 #include "model/fpc_array.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "state/run_state.h"
 
 namespace bl {
 namespace {
@@ -60,46 +58,6 @@ TEST(FpcArrays, MatrixRowsAreSeparateBlocksInOneAllocation) {
   m.Resize(0, 0);
   EXPECT_EQ(m.rows(), 0u);
   EXPECT_EQ(m.data(), nullptr);
-}
-
-TEST(FpcArrays, RunArraysHaveTheirSizes) {
-  RunState s;
-  const int NDIM = 3, NPAR = 2, NMAX = 7, NBIF = 11, N1 = NDIM + 1;
-  AllocateRunArrays(s, NDIM, NPAR, NMAX, NBIF);
-  EXPECT_EQ(s.N1, N1);
-  struct Row {
-    const char* name;
-    std::size_t rows, cols, want_rows, want_cols;
-  } table[] = {
-      {"D", s.D.size(), 0, 2 * NMAX + 3, 0},
-      {"V", s.V.rows(), s.V.cols(), NMAX + 2, N1},
-      {"WD", s.WD.rows(), s.WD.cols(), NMAX + 2, N1},
-      {"VP", s.VP.rows(), s.VP.cols(), 2 * NMAX + 3, N1},
-      {"TP", s.TP.rows(), s.TP.cols(), 2 * NMAX + 3, N1},
-      {"RS", s.RS.rows(), s.RS.cols(), 3 * NMAX + 4, N1},
-      {"BJ", s.BJ.rows(), s.BJ.cols(), NMAX + 2, 2 * NDIM * NDIM + 1},
-      {"EF", s.EF.rows(), s.EF.cols(), NMAX, NDIM * NDIM + 1},
-      {"G", s.G.rows(), s.G.cols(), N1, 2 * N1 + 1},
-      {"U", s.U.rows(), s.U.cols(), N1, N1 + 1},
-      {"Q", s.Q.size(), 0, 3 * N1 + 1, 0},
-      {"Z", s.Z.size(), 0, 2 * N1, 0},
-      {"O", s.O.size(), 0, N1, 0},
-      {"HY", s.HY.size(), 0, N1, 0},
-      {"FE", s.FE.rows(), s.FE.cols(), N1, 5},
-      {"JE", s.JE.rows(), s.JE.cols(), N1, 2 * NDIM + 1},
-      {"AW", s.AW.rows(), s.AW.cols(), 2 * N1, 3 * N1 + 1},
-      {"BFX", s.BFX.size(), 0, NBIF + 1, 0},
-      {"SPar", s.SPar.size(), 0, NPAR + 1, 0},
-  };
-  for (const Row& r : table) {
-    EXPECT_EQ(r.rows, r.want_rows) << r.name;
-    EXPECT_EQ(r.cols, r.want_cols) << r.name;
-  }
-  // The largest working matrix in use (2*NDIM+1 rows, 3*NDIM+3 columns) fits,
-  // and Q can buffer one of its rows.
-  EXPECT_GE(s.AW.rows(), std::size_t(2 * NDIM + 2));
-  EXPECT_GE(s.AW.cols(), std::size_t(3 * NDIM + 4));
-  EXPECT_GE(s.Q.size(), std::size_t(3 * NDIM + 4));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The string grid behind the parameter tables, loading a parameter set from
-// the model directory, and the status-bar text for a chosen file.
+// the model directory, the status-bar text for a chosen file, and which sets
+// hold edits their files do not.
 #include "params/param_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
+#include "params/parameter_sets.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -64,6 +67,38 @@ TEST(ParamFiles, PanelTextDropsAsManyLeadingCharactersAsTheModelDirectoryHas) {
       {"/q/x.ish", "/p/Bratu/long/dir", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PanelTextForChosenFile(c.path, c.model_dir), c.panel);
+}
+
+// Only the cells a set's file keeps count as edits: a comment, a Value cell
+// of a comment row or the QMOD row's unused cells do not; a reshaped grid does.
+TEST(ChangedSets, OnlyTheCellsTheFilesKeepCount) {
+  ParameterSets kept;
+  LoadParameterSets(kept, "/nonexistent", 2, 1, {"", "LAMBDA"});
+  struct Case {
+    const char* what;
+    std::function<void(ParameterSets&)> edit;
+    std::array<bool, 4> changed;
+  };
+  const Case cases[] = {
+      {"nothing", [](ParameterSets&) {}, {false, false, false, false}},
+      {"NDEL", [](ParameterSets& p) { p.method.Cell(1, 1) = "20"; }, {true, false, false, false}},
+      {"a comment", [](ParameterSets& p) { p.method.Cell(2, 1) = "x"; }, {}},
+      {"a comment row", [](ParameterSets& p) { p.method.Cell(1, 7) = "x"; }, {}},
+      {"LAMBDA", [](ParameterSets& p) { p.model.Cell(1, 1) = "2"; }, {false, true, false, false}},
+      {"a name", [](ParameterSets& p) { p.model.Cell(0, 1) = "MU"; }, {}},
+      {"HMOD", [](ParameterSets& p) { p.problem.Cell(1, 4) = "2"; }, {false, false, true, false}},
+      {"HL of the QMOD row", [](ParameterSets& p) { p.problem.Cell(3, 4) = "2"; }, {}},
+      {"HY[2]", [](ParameterSets& p) { p.problem.Cell(5, 3) = "2"; }, {false, false, true, false}},
+      {"QSolv", [](ParameterSets& p) { p.graph.line[5] = "2"; }, {false, false, false, true}},
+      {"NPAR", [](ParameterSets& p) { p.model.SetSize(3, 1); }, {false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    ParameterSets now = kept;
+    c.edit(now);
+    EXPECT_EQ(ChangedSets(kept, now), c.changed) << c.what;
+    for (int i = 0; i < 4; ++i) CopySet(i, now, kept);
+    EXPECT_EQ(ChangedSets(kept, now), (std::array<bool, 4>{})) << c.what;
+  }
 }
 
 }  // namespace

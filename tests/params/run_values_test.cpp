@@ -55,12 +55,15 @@ TEST(MethodValues, CellTextsAndConversionErrors) {
   } cases[] = {
       {kRowNDEL, "   20", nullptr},   // leading blanks allowed in integers
       {kRowQSTEP, " 0.5 ", nullptr},  // and around reals
-      {kRowNDEL, "20 ", "'20 ' is not a valid integer value"},
-      {kRowNDEL, "", "'' is not a valid integer value"},
-      {kRowQSTEP, "abc", "'abc' is not a valid floating point value"},
-      {kRowLIM, "3.0", "'3.0' is not a valid integer value"},
-      {kRowADF, "1,5", "'1,5' is not a valid integer value"},
-      {kRowHMIN, "1,5", "'1,5' is not a valid floating point value"},
+      // The conversion's text, then the grid, the row's name and the cell's text.
+      {kRowNDEL, "20 ", "'20 ' is not a valid integer value (Method Parameters, NDEL: '20 ')"},
+      {kRowNDEL, "", "'' is not a valid integer value (Method Parameters, NDEL: '')"},
+      {kRowQSTEP, "abc",
+       "'abc' is not a valid floating point value (Method Parameters, QSTEP: 'abc')"},
+      {kRowLIM, "3.0", "'3.0' is not a valid integer value (Method Parameters, LIM: '3.0')"},
+      {kRowADF, "1,5", "'1,5' is not a valid integer value (Method Parameters, ADF: '1,5')"},
+      {kRowHMIN, "1,5e-3",
+       "'1,5e-3' is not a valid floating point value (Method Parameters, HMIN: '1,5e-3')"},
   };
   for (const Case& c : cases) {
     StringGrid g = DefaultMethodGrid();
@@ -201,8 +204,18 @@ TEST(ModelValues, RowsInOrderAndTheFailingCellNamed) {
   g.Cell(1, 2) = "1 2";
   spar.assign(4, -1);
   EXPECT_EQ(ErrorText([&] { ConvertModelParams(g, 3, spar); }),
-            "'1 2' is not a valid floating point value");
+            "'1 2' is not a valid floating point value (Model Parameters, SPar[2]: '1 2')");
   EXPECT_EQ(spar, (std::vector<double>{-1, 2.5, -1, -1}));
+  // A named row is named by its name.
+  g.Cell(0, 2) = "LAMBDA";
+  g.Cell(1, 2) = "1,5e-3";
+  EXPECT_EQ(ErrorText([&] { ConvertModelParams(g, 3, spar); }),
+            "'1,5e-3' is not a valid floating point value (Model Parameters, LAMBDA: '1,5e-3')");
+  // No model parameters: nothing to convert.
+  SetupModelGrid(g, 0, {});
+  spar.clear();
+  ConvertModelParams(g, 0, spar);
+  EXPECT_EQ(spar, (std::vector<double>{0}));
 }
 
 std::vector<double> Column(const FpcVector& v) {
@@ -235,7 +248,7 @@ TEST(ProblemValues, ColumnsInOrderAndTheQmodRow) {
   g.Cell(2, 4) = "4";
   g.Cell(3, 2) = "5";
   EXPECT_EQ(ErrorText([&] { ConvertProblemParams(g, 2, p); }),
-            "'x' is not a valid floating point value");
+            "'x' is not a valid floating point value (Problem Parameters, YS[1]: 'x')");
   EXPECT_EQ(p.HV[1], 2.0);
   EXPECT_EQ(p.HMOD, 3.0);
   EXPECT_EQ(p.QMODS, 1.0);
@@ -281,11 +294,13 @@ TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
       {17, "0", nullptr},
       {10, "0", nullptr},
       {27, "0", nullptr},
-      {17, "     0", "'bad' is not a valid floating point value"},
-      {17, " 0", "'bad' is not a valid floating point value"},
-      {27, "00", "'bad' is not a valid floating point value"},
-      {7, "0", "'bad' is not a valid floating point value"},   // curve 1: always read
-      {24, "0", "'bad' is not a valid floating point value"},  // BF1: always read
+      {17, "     0",
+       "'bad' is not a valid floating point value (Graph Parameters, eMin_L4: 'bad')"},
+      {17, " 0", "'bad' is not a valid floating point value (Graph Parameters, eMin_L4: 'bad')"},
+      {27, "00", "'bad' is not a valid floating point value (Graph Parameters, eMin_P2: 'bad')"},
+      // curve 1 and BF1: always read
+      {7, "0", "'bad' is not a valid floating point value (Graph Parameters, eMin_L1: 'bad')"},
+      {24, "0", "'bad' is not a valid floating point value (Graph Parameters, eMin_P1: 'bad')"},
   };
   for (const Case& c : cases) {
     GraphFields f = DefaultGraphFields();
@@ -311,7 +326,14 @@ TEST(GraphValues, ANumberTextOfExactlyZeroLeavesTheRangeUnread) {
               RunState v;
               ConvertGraphParams(f, v);
             }),
-            "'x' is not a valid integer value");
+            "'x' is not a valid integer value (Graph Parameters, NuCo_L1: 'x')");
+  f = DefaultGraphFields();
+  f.line[kLineQMax] = "1,5";
+  EXPECT_EQ(ErrorText([&] {
+              RunState v;
+              ConvertGraphParams(f, v);
+            }),
+            "'1,5' is not a valid floating point value (Graph Parameters, QMax: '1,5')");
 }
 
 TEST(GraphValues, ComponentNumbersOutsideTheirRangesAreRefused) {

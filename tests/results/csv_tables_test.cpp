@@ -11,6 +11,7 @@
 
 #include "params/text_file.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -47,8 +48,8 @@ class CsvTablesTest : public ::testing::Test {
       s.D[i] = 0.5 * (i - 1);
       s.V[i][1] = i + 0.1;
       s.V[i][2] = -i / 3.0;
-      s.VP[i][1] = 10 * i;
-      s.VP[i][2] = 0.25;
+      PreviousPointRow(s, i)[1] = 10 * i;  // the interpolated point of a special point
+      PreviousPointRow(s, i)[2] = 0.25;
     }
     s.QMOD = 1.2;
     s.INACC = 3e-9;

@@ -132,7 +132,7 @@ TEST(OverlayPlot, KeptRunsComeFirstInTheirOwnLighterColoursAndWidenTheRanges) {
   a.run = 4;
   a.step = {0, 1};
   a.x = {0, 10}, a.bf1 = {0, 50}, a.bf2 = {0, 5};
-  a.marks = {{"given", 2, 5, 1}};
+  a.marks = {{"switch", 2, 5, 1}, {"given", 1, 1.5, 1}};
   KeptBranch b = a;
   b.run = 1;
   const AxesPlot p = MultiplicityAxesPlot(s, {{"switch", 1, 1.5, 1}}, "", {a, b});
@@ -146,12 +146,14 @@ TEST(OverlayPlot, KeptRunsComeFirstInTheirOwnLighterColoursAndWidenTheRanges) {
   EXPECT_FALSE(p.series[4].overlay);
   EXPECT_EQ(p.series[0].rgb, OverlayRgb(0));
   EXPECT_EQ(p.series[2].rgb, OverlayRgb(1));
-  ASSERT_EQ(p.marks.size(), 3u);
-  EXPECT_EQ(p.marks[0].label, "run 4: QSolv 2");
+  ASSERT_EQ(p.marks.size(), 5u);
+  EXPECT_EQ(p.marks[0].label, "run 4: switch 2");
   EXPECT_EQ(p.marks[0].y, 25);  // half way along the kept BF1 segment
   EXPECT_EQ(p.marks[0].rgb, OverlayRgb(0));
-  EXPECT_EQ(p.marks[2].label, "switch 1");
-  EXPECT_EQ(p.marks[2].rgb, 0u);
+  EXPECT_EQ(p.marks[1].label, "");  // on the QSolv line: a ring without a label
+  EXPECT_EQ(p.marks[2].label, "run 1: switch 2");
+  EXPECT_EQ(p.marks[4].label, "switch 1");
+  EXPECT_EQ(p.marks[4].rgb, 0u);
   // Every overlay colour is its own and lighter than both live colours.
   for (int k = 0; k < 7; ++k) {
     EXPECT_GT(Luminance(OverlayRgb(k)), Luminance(live.series[0].rgb) + 50) << k;

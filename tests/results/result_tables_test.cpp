@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "results/table_files.h"
 #include "state/run_state.h"
+#include "state/run_views.h"
 #include "support/test_support.h"
 
 namespace bl {
@@ -172,8 +173,8 @@ void FillVp(RunState& s) {
   s.N5 = 2, s.NDEL = 1;
   s.D[1] = 0.125, s.D[2] = 1;
   for (int i = 1; i <= 2; ++i)
-    for (int j = 1; j <= 2; ++j) s.VP[i][j] = i * 10 + j;
-  s.VP[2][1] = -0.5;
+    for (int j = 1; j <= 2; ++j) PreviousPointRow(s, i)[j] = i * 10 + j;
+  PreviousPointRow(s, 2)[1] = -0.5;
 }
 
 TEST_F(ResultTablesTest, GivenValueRecordPrintsQSolvAndSelectedColumns) {

@@ -74,7 +74,7 @@ class BratuCsv : public ::testing::Test {
     in.write_csv = true;
     ModelLibrary lib;
     DriverTestHost host;
-    EXPECT_EQ(RunCommand(*state_, lib, host, in), RunEnd::kPlanned);
+    EXPECT_EQ(RunCommand(*state_, lib, host.rec, host, in), RunEnd::kPlanned);
     std::vector<std::string> texts;
     for (const char* name : kCsvFileNames) texts.push_back(ReadFile(dir_ / name));
     return texts;

@@ -26,18 +26,8 @@ namespace bl::test {
 namespace {
 
 // Draws every point both ways and counts the points whose pictures differ.
-class ComparingHost : public RunHost {
+class ComparingHost : public RunDisplay {
  public:
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void ShowNotice(const std::string&, bool) override {}
-  bool Confirm(const std::string&) override { return true; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-  void ShowSyntaxReport(const std::string&) override {}
-
   void ClearMultiplicityDiagram() override {
     images.ClearMultiplicity();
     reference.CopyFrom(images);
@@ -61,7 +51,7 @@ class ComparingHost : public RunHost {
   ReferenceImages reference;
   int component_points = 0, component_differences = 0;
   int multiplicity_points = 0, multiplicity_differences = 0;
-  std::vector<std::string> errors;
+  RecordingHost boxes;  // the run's boxes; its errors are what the test looks at
 };
 
 struct ExampleRun {
@@ -96,7 +86,7 @@ void PrepareExample(const ExampleRun& e, const fs::path& dir) {
 }
 
 // Runs the model in dir in this process, as the runner does.
-void RunInProcess(const fs::path& dir, RunHost& host) {
+void RunInProcess(const fs::path& dir, ComparingHost& host) {
   std::vector<std::string> dims = ReadLines((dir / "Dimens.ish").string());
   auto state = std::make_unique<RunState>();
   AllocateRunArrays(*state, std::stoi(dims[0]), std::stoi(dims[1]), std::stoi(dims[2]),
@@ -109,7 +99,7 @@ void RunInProcess(const fs::path& dir, RunHost& host) {
   in.model_name = dir.filename().string();
   in.model_dir = dir.string();
   in.sets = &sets;
-  EXPECT_EQ(RunCommand(*state, lib, host, in), RunEnd::kPlanned);
+  EXPECT_EQ(RunCommand(*state, lib, host.boxes, host, in), RunEnd::kPlanned);
 }
 
 class DiagramPixels : public ::testing::TestWithParam<ExampleRun> {};
@@ -124,7 +114,7 @@ TEST_P(DiagramPixels, StampedPicturesAreThePaintersAtEveryPoint) {
   ComparingHost host;
   RunInProcess(dir, host);
   fs::current_path(cwd);
-  EXPECT_TRUE(host.errors.empty()) << host.errors[0];
+  for (const std::string& line : host.boxes.log) EXPECT_NE(line.rfind("error: ", 0), 0u) << line;
   EXPECT_GE(host.component_points, 5);
   EXPECT_GE(host.multiplicity_points, 5);
   EXPECT_EQ(host.component_differences, 0) << "of " << host.component_points << " points";

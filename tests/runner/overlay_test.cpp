@@ -39,30 +39,36 @@ class Overlay : public ::testing::Test {
   static void SetUpTestSuite() {
     project_ = new TempDir;
     dir_ = PrepareExampleModel("Exothermic", project_->path());
-    // Runs 1 and 2 kept as the history keeps them: their CSV files in runs/NNNN.
+    // Runs 1 and 2 kept as the history keeps them: their CSV files in
+    // runs/NNNN (P2 is EPS).
     for (auto [run, eps] : {std::pair{1, "0.2"}, {2, "0.1"}}) {
       const Result r =
-          RunRunner("--csv --set EPS=" + std::string(eps) + " Exothermic", project_->path());
-      ASSERT_EQ(r.status, 0) << r.err;
+          RunRunner("--csv --set P2=" + std::string(eps) + " Exothermic", project_->path());
+      if (r.status != 0) setup_error_ += r.err;
       fs::create_directories(RunDir(dir_, run));
       for (const char* f : {"branch.csv", "solutions.csv", "special_points.csv"})
         fs::copy_file(dir_ / f, RunDir(dir_, run) / f, fs::copy_options::overwrite_existing);
     }
   }
+  // A failure while the runs were kept fails every test (an assertion in
+  // SetUpTestSuite would only skip them).
+  void SetUp() override { ASSERT_EQ(setup_error_, ""); }
   static void TearDownTestSuite() { delete project_; }
   static fs::path Out(const std::string& name) { return project_->path() / name; }
 
   static TempDir* project_;
   static fs::path dir_;
+  static std::string setup_error_;
 };
 TempDir* Overlay::project_ = nullptr;
 fs::path Overlay::dir_;
+std::string Overlay::setup_error_;
 
 TEST_F(Overlay, KeptRunsLieBeneathTheRunInTheirOwnColours) {
-  const Result alone = RunRunner("--set EPS=0.15 --png alone Exothermic", project_->path());
+  const Result alone = RunRunner("--set P2=0.15 --png alone Exothermic", project_->path());
   ASSERT_EQ(alone.status, 0) << alone.err;
   const Result with =
-      RunRunner("--set EPS=0.15 --png with --svg axes --overlay 2,1 Exothermic", project_->path());
+      RunRunner("--set P2=0.15 --png with --svg axes --overlay 2,1 Exothermic", project_->path());
   ASSERT_EQ(with.status, 0) << with.err;
 
   // The window's picture: the live run's pixels as without overlays; every

@@ -33,24 +33,10 @@ std::size_t Hash(const QImage& img) {
       reinterpret_cast<const char*>(img.constBits()), static_cast<std::size_t>(img.sizeInBytes())));
 }
 
-// Draws as the working window does and writes down everything it is shown.
-class DrawingHost : public RunHost {
+// Draws as the working window does and writes down everything it is shown;
+// its boxes are recorded in the same log.
+class DrawingHost : public RunDisplay {
  public:
-  void ShowMessage(const std::string& text) override { log.push_back("message: " + text); }
-  void ShowError(const std::string& text) override { log.push_back("error: " + text); }
-  void ShowNotice(const std::string& text, bool placed) override {
-    log.push_back("notice: " + text + (placed ? " (placed)" : ""));
-  }
-  bool Confirm(const std::string& q) override {
-    log.push_back("confirm: " + q);
-    return true;
-  }
-  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
-                                      const std::string&) override {
-    log.push_back("input: " + caption + prompt);
-    return std::nullopt;
-  }
-  void ShowSyntaxReport(const std::string&) override {}
   void ClearMultiplicityDiagram() override {
     images.ClearMultiplicity();
     log.push_back("clear");
@@ -73,7 +59,8 @@ class DrawingHost : public RunHost {
   }
 
   DiagramImages images;
-  std::vector<std::string> log;
+  RecordingHost rec;
+  std::vector<std::string>& log = rec.log;
 };
 
 struct Model {
@@ -100,7 +87,7 @@ Model Prepare(const std::string& name, const fs::path& dir) {
   return m;
 }
 
-void RunInProcess(const Model& m, RunHost& host) {
+void RunInProcess(const Model& m, DrawingHost& host) {
   auto state = std::make_unique<RunState>();
   AllocateRunArrays(*state, m.NDIM, m.NPAR, m.NMAX, m.NBIF);
   ModelLibrary lib;
@@ -109,7 +96,7 @@ void RunInProcess(const Model& m, RunHost& host) {
   in.model_dir = m.dir.string();
   in.sets = &m.sets;
   in.initial_table_path = (m.dir.parent_path() / "fTABL.rsl").string();
-  EXPECT_EQ(RunCommand(*state, lib, host, in), RunEnd::kPlanned);
+  EXPECT_EQ(RunCommand(*state, lib, host.rec, host, in), RunEnd::kPlanned);
 }
 
 // Starts branchline-run --relay with pipes on its standard input and output.
@@ -169,11 +156,12 @@ relay::RunOutcome RunRelayed(const Model& m, DrawingHost& host) {
   auto mirror = std::make_unique<RunState>();
   AllocateRunArrays(*mirror, m.NDIM, m.NPAR, m.NMAX, m.NBIF);
   RelayProcess run;
-  relay::RelayClient client(*mirror, host, [&](const relay::Frame& f) { run.Send(f); });
+  relay::RelayClient client(*mirror, host.rec, host, [&](const relay::Frame& f) { run.Send(f); });
   run.Send(relay::EncodeRunRequest(request));
   std::string buffer;
   relay::Frame f;
-  while (run.Next(buffer, f)) client.Handle(f);
+  // The run's process waits for the next run after its end frame.
+  while (!client.outcome().ended && run.Next(buffer, f)) client.Handle(f);
   EXPECT_EQ(run.Wait(), 0);
   return client.outcome();
 }
@@ -200,6 +188,7 @@ TEST_P(RelayRun, ShowsWhatTheRunInThisProcessShowsAndWritesTheSameTables) {
   EXPECT_EQ(outcome.end, RunEnd::kPlanned);
   EXPECT_GT(in_process.log.size(), 20u);
   EXPECT_EQ(relayed.log, in_process.log);
+  EXPECT_EQ(relayed.rec.notice_placed, in_process.rec.notice_placed);
   EXPECT_EQ(relayed.images.component(), in_process.images.component());
   EXPECT_EQ(relayed.images.multiplicity(), in_process.images.multiplicity());
   for (const char* t : {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"})

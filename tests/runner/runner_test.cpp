@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "params/method_params.h"
 #include "params/problem_params.h"
 #include "params/text_file.h"
+#include "results/csv_tables.h"
 #include "support/test_support.h"
 
 namespace bl::test {
@@ -225,15 +227,29 @@ TEST_F(RunnerTest, DryRunShowsTheGridsAndValuesAndRunsNothing) {
   EXPECT_EQ(refused.ErrLinesStartingWith("error: ").size(), 1u);
 }
 
+// The tables and CSV files of the model directory, by name.
+std::map<std::string, std::string> ResultFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* t : {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"})
+    files[t] = ReadFile(dir / t);
+  for (const char* c : kCsvFileNames) files[c] = ReadFile(dir / c);
+  return files;
+}
+
 TEST_F(RunnerTest, ErrorsExitWithOne) {
+  WriteFiles();
+  ASSERT_EQ(RunRunner("--csv fold", tmp_.path()).status, 0);
+  const auto good = ResultFiles(dir_);
+  ASSERT_GT(Count("fTABL_Sol.rsl", "  ISTEP = "), 0);
   problem_.Cell(kColYS, 3) = "0";  // QMODS = 0: refused before the run computes
   WriteFiles();
-  const Result fp = RunRunner("fold", tmp_.path());
+  const Result fp = RunRunner("--csv fold", tmp_.path());
   EXPECT_EQ(fp.status, 1);
   EXPECT_EQ(fp.ErrLinesStartingWith("error: "),
             (std::vector<std::string>{
                 "error: Floating point division by zero (QMODS = 0.00000E+00 in Prob_Param.ish)"}));
-  EXPECT_EQ(Count("fTABL_Sol.rsl", "  ISTEP = "), 0);
+  // The last good run's results are as they were, to the byte.
+  EXPECT_EQ(ResultFiles(dir_), good);
 
   fs::remove(dir_ / "Special.dll");
   const Result no_lib = RunRunner("fold", tmp_.path());
@@ -253,8 +269,8 @@ TEST_F(RunnerTest, ErrorsExitWithOne) {
 
 // Values a run cannot use (it would never end, flood message boxes or end in
 // an unexplained floating-point error) are refused when the run starts: one
-// error naming the parameter, exit status 1, the tables closed with their
-// headers only. `timeout` turns a run that does not end into a failure.
+// error naming the parameter, exit status 1, the tables not touched.
+// `timeout` turns a run that does not end into a failure.
 TEST_F(RunnerTest, ValuesARunCannotUseAreRefusedAtTheStart) {
   struct Case {
     std::vector<std::pair<int, std::string>> method;  // rows changed
@@ -286,9 +302,8 @@ TEST_F(RunnerTest, ValuesARunCannotUseAreRefusedAtTheStart) {
     const Result run = RunRunner("fold", tmp_.path(), BL_RUNNER, "timeout 60 ");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.ErrLines(), (std::vector<std::string>{std::string("error: ") + c.error}));
-    for (const char* table : {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"}) {
-      EXPECT_EQ(Table(table).size(), std::string(table) == "fTABL_Mul.rsl" ? 8u : 5u) << table;
-    }
+    for (const char* table : {"fTABL_Sol.rsl", "fTABL_Qsl.rsl", "fTABL_Bif.rsl", "fTABL_Mul.rsl"})
+      EXPECT_FALSE(fs::exists(dir_ / table)) << table;
   }
 }
 

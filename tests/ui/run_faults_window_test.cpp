@@ -244,27 +244,52 @@ class RunFaultsTest : public QObject {
     QCOMPARE(w->StringGrid_Modl->Text(1, 1), QString("1.50000E+00"));
   }
 
-  // Leaving during a run asks first: No keeps the run and the window, Yes
-  // stops the run (its notice is shown) and then leaves.
-  void testLeavingDuringARunAsksFirst() {
+  // Exit only hides the working window: the run goes on, and Work shows the
+  // window again without a question. A question about the run (here Del's)
+  // holds the run while it is open: nothing of the run is shown and the
+  // tables do not grow; No lets the run go on, Yes stops it.
+  void testAQuestionHoldsTheRunAndExitOnlyHidesTheWindow() {
     Bench b({"Bratu"});
     CHECKED(OpenFaulty(b));
     WorkingWindow* w = b.work();
-    CHECKED(StartRunThatGoesOn(b, "5.00000E+00", "3.00000E+03", "0.00000E+00"));
+    CHECKED(StartRunThatGoesOn(b, "6.00000E+00", "0.00000E+00", "2.00000E+04"));
     b.answers.log.clear();
-    b.answers.confirms = {false};
     QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
-    QTRY_COMPARE(b.answers.Entries("Confirm: ").size(), 1);
-    QCOMPARE(b.answers.Entries("Confirm: ")[0], QString("Confirm: A run is going. Stop it?"));
-    QTest::qWait(100);
-    QVERIFY(w->isVisible());
+    QTRY_VERIFY(!w->isVisible());
     QVERIFY(b.wb->running());
+    QTest::mouseClick(b.start()->tbb_Equa_Work, Qt::LeftButton);
+    QTRY_VERIFY(w->isVisible());
+    QVERIFY(b.wb->running());
+    QVERIFY2(b.answers.log.isEmpty(), qPrintable(b.answers.log.join('\n')));
 
-    b.answers.confirms = {true};
-    QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 10000);
-    QVERIFY(!b.wb->running());
-    QCOMPARE(b.answers.Entries("notice: The run was stopped after the point ISTEP = ").size(), 1);
+    // What the run has shown and written, when the question opens and when
+    // it is answered a second later.
+    const fs::path solutions = b.model("Faulty") / "fTABL_Sol.rsl";
+    QStringList seen;
+    b.answers.question_delay_ms = 1000;
+    b.answers.on_question = [&](bool) {
+      seen << w->lStepN->text() + " " + QString::number(fs::file_size(solutions));
+    };
+    const int before = w->lStepN->text().toInt();
+    b.answers.confirms = {false};
+    ClickTab(b.start()->tabs, 1);
+    QTest::mouseClick(b.start()->tbb_Equa_Del, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 5000);
+    QCOMPARE(b.answers.Entries("Confirm: "), QStringList{"Confirm: A run is going. Stop it?"});
+    QCOMPARE(seen[1], seen[0]);
+    QVERIFY(b.wb->running());
+    QTRY_VERIFY_WITH_TIMEOUT(w->lStepN->text().toInt() > seen[1].section(' ', 0, 0).toInt() + 1,
+                             20000);
+    QVERIFY(w->lStepN->text().toInt() > before);
+
+    b.answers.question_delay_ms = 0;
+    b.answers.on_question = nullptr;
+    b.answers.confirms = {true, false};  // stop the run, keep the model
+    QTest::mouseClick(b.start()->tbb_Equa_Del, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.wb->running(), 10000);
+    QTRY_COMPARE(b.answers.Entries("notice: The run was stopped after the point ISTEP = ").size(),
+                 1);
+    QVERIFY(fs::exists(b.model("Faulty") / "Special.dll"));
   }
 };
 

@@ -74,7 +74,8 @@ struct FileChoice {
 // answer is queued, so a window that the answer itself opens (an overwrite
 // prompt, for instance) is met by the next poll. Every window is recorded in
 // `log`:
-//   "<title>: <text>"              message boxes (titles "Branchline", "Error", "Confirm")
+//   "<title>: <text>"              message boxes (titles "Branchline", "Error", "Confirm",
+//                                  "Save")
 //   "notice: <text>"               the notice window
 //   "syntax"                       the syntax window (its text in syntax_text)
 //   "file: <folder> | <name>"      a file dialog as it opened (folder, proposed name)
@@ -91,14 +92,20 @@ class ModalAnswerer : public QObject {
   QStringList log;
   std::deque<std::optional<FileChoice>> files;  // answers for file dialogs (cancel when empty)
   std::deque<bool> confirms;                    // answers for Yes/No boxes (Yes when empty)
-  std::deque<std::optional<QString>> inputs;    // answers for input boxes (cancel when empty)
-  QString syntax_text;                          // the last syntax report
-  bool syntax_ok_focused = false;               // OK had the focus when it was shown
-  QList<QRect> notice_geometry;                 // where each notice was shown
-  int tick_check_boxes = 0;                     // message boxes whose check box is ticked before OK
-  int check_boxes_seen = 0;                     // message boxes that carried a check box
+  // Answers for the Save / Discard / Cancel question (Discard when empty).
+  std::deque<QMessageBox::StandardButton> save_answers;
+  std::deque<std::optional<QString>> inputs;  // answers for input boxes (cancel when empty)
+  QString syntax_text;                        // the last syntax report
+  bool syntax_ok_focused = false;             // OK had the focus when it was shown
+  QList<QRect> notice_geometry;               // where each notice was shown
+  int tick_check_boxes = 0;                   // message boxes whose check box is ticked before OK
+  int check_boxes_seen = 0;                   // message boxes that carried a check box
   // When set, the syntax window is handed to it instead of being closed with OK.
   std::function<void(bl::ui::SyntaxWindow*)> on_syntax;
+  // A Yes/No box is answered this long after it opened; `on_question` (when
+  // set) is called when it is seen and again just before it is answered.
+  int question_delay_ms = 0;
+  std::function<void(bool answering)> on_question;
 
   // The log entries that start with prefix.
   QStringList Entries(const QString& prefix) const {
@@ -123,6 +130,24 @@ class ModalAnswerer : public QObject {
           confirms.pop_front();
         }
         b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (on_question) on_question(false);
+        if (question_delay_ms > 0) {
+          Later(
+              [this, b] {
+                if (on_question) on_question(true);
+                QTest::mouseClick(b, Qt::LeftButton);
+              },
+              question_delay_ms);
+          return;
+        }
+      }
+      if (box->button(QMessageBox::Save)) {
+        QMessageBox::StandardButton answer = QMessageBox::Discard;
+        if (!save_answers.empty()) {
+          answer = save_answers.front();
+          save_answers.pop_front();
+        }
+        b = box->button(answer);
       }
       if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
       QCheckBox* check = box->checkBox();
@@ -134,7 +159,8 @@ class ModalAnswerer : public QObject {
         QTest::mouseClick(b, Qt::LeftButton);
       });
     } else if (auto* n = qobject_cast<bl::ui::NoticeWindow*>(w)) {
-      log << "notice: " + n->button()->text();
+      // A long notice is wrapped onto lines; the log keeps its text in one.
+      log << "notice: " + QString(n->button()->text()).replace('\n', ' ');
       notice_geometry << n->frameGeometry();
       Later([n] { QTest::mouseClick(n->button(), Qt::LeftButton); });
     } else if (auto* s = qobject_cast<bl::ui::SyntaxWindow*>(w)) {
@@ -205,9 +231,9 @@ class ModalAnswerer : public QObject {
   // the answer runs (it may open a window of its own and wait for it), its
   // window is not answered again.
   template <class F>
-  void Later(F f) {
+  void Later(F f, int delay_ms = 0) {
     QWidget* w = pending_;
-    QTimer::singleShot(0, this, [this, w, f] {
+    QTimer::singleShot(delay_ms, this, [this, w, f] {
       pending_ = nullptr;
       acting_.insert(w);
       f();

@@ -48,6 +48,10 @@ struct Edits {
   }
 };
 
+// The question before the edits are left.
+const QString kEditsQuestion =
+    "Save: Save changes to Meth_Param.ish, Modl_Param.ish, Prob_Param.ish, Grap_Param.ish?";
+
 // Exit on the Calc & Draw tab, then Work: the working window is back.
 void ExitAndWork(Bench& b) {
   QTest::mouseClick(b.work()->tbb_Calc_Exit, Qt::LeftButton);
@@ -127,10 +131,13 @@ class WorkKeepingTest : public QObject {
     edits.Make(w);
     QTest::mouseClick(w->tbb_Calc_Exit, Qt::LeftButton);
     QTRY_VERIFY(!w->isVisible());
+    // Leaving the edits asks first; Discard goes on with the selection.
     b.answers.log.clear();
+    b.answers.save_answers = {QMessageBox::Discard};
     QVERIFY(b.Select("Troesch"));
-    QCOMPARE(b.answers.log, QStringList{"Branchline: File  \"" + Q(b.model("Troesch")) +
-                                        "/Special.dpr\"  does not exist"});
+    QCOMPARE(b.answers.log,
+             (QStringList{kEditsQuestion, "Branchline: File  \"" + Q(b.model("Troesch")) +
+                                              "/Special.dpr\"  does not exist"}));
     QTest::mouseClick(b.start()->tbb_Equa_Work, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     edits.Check(w);
@@ -157,8 +164,9 @@ class WorkKeepingTest : public QObject {
     b.answers.log.clear();
     ClickTab(s->tabs, 1);
     QVERIFY(PickEntry(s->cb_Equa, "Broken"));
-    QTRY_COMPARE(b.answers.log.size(), 1);
-    QCOMPARE(b.answers.log[0], "Error: NDIM = -2 is outside its allowed range 1..30000 in " +
+    QTRY_COMPARE(b.answers.log.size(), 2);
+    QCOMPARE(b.answers.log[0], kEditsQuestion);
+    QCOMPARE(b.answers.log[1], "Error: NDIM = -2 is outside its allowed range 1..30000 in " +
                                    Q(b.model("Broken") / "Dimens.ish"));
     QCOMPARE(s->cb_Equa->currentText(), QString("Bratu"));
     QCOMPARE(s->status->Text(0), QString("Bratu"));
@@ -189,7 +197,7 @@ class WorkKeepingTest : public QObject {
     } cases[] = {
         {{"-2", "1", "10", "10"}, "NDIM = -2 is outside its allowed range 1..30000"},
         {{"40000", "1", "10", "10"}, "NDIM = 40000 is outside its allowed range 1..30000"},
-        {{"2", "-1", "10", "10"}, "NPAR = -1 is outside its allowed range 1..1000000"},
+        {{"2", "-1", "10", "10"}, "NPAR = -1 is outside its allowed range 0..1000000"},
         {{"2", "1", "1000000000", "10"},
          "NMAX = 1000000000 is outside its allowed range 1..100000000"},
         {{"2", "1", "10", "0"}, "NBIF = 0 is outside its allowed range 1..100000000"},
@@ -213,12 +221,13 @@ class WorkKeepingTest : public QObject {
     b.answers.log.clear();
     TriggerMenuItem(s->tbb_Equa_Read, s->pum_Temp1);
     QTRY_COMPARE(b.answers.log,
-                 QStringList{"Error: NPAR = -1 is outside its allowed range 1..1000000"});
+                 QStringList{"Error: NPAR = -1 is outside its allowed range 0..1000000"});
     QVERIFY(!s->Panel5_ParName->isVisible());
   }
 
-  // The names table keeps the dimensions it was opened for: picking a model
-  // without parameters in between is refused, and OK writes the template.
+  // The names table keeps the dimensions it was opened for: a model without
+  // parameters picked in between is selected (its model grid has the header
+  // row only), and OK writes the template for the dimensions of the table.
   void testNamesTableAfterAModelWithoutParameters() {
     Bench b;
     QVERIFY(b.ok);
@@ -230,9 +239,10 @@ class WorkKeepingTest : public QObject {
     QTRY_VERIFY(s->Panel5_ParName->isVisible());
     b.answers.log.clear();
     QVERIFY(PickEntry(s->cb_Equa, "NoPar"));
-    QTRY_COMPARE(b.answers.log,
-                 QStringList{"Error: NPAR = 0 is outside its allowed range 1..1000000 in " +
-                             Q(b.model("NoPar") / "Dimens.ish")});
+    QTRY_COMPARE(s->status->Text(0), QString("NoPar"));
+    QCOMPARE(b.answers.log, QStringList());
+    QCOMPARE(s->ed_NPAR->text(), QString("0"));
+    QCOMPARE(b.work()->StringGrid_Modl->rowCount(), 1);
     QTest::mouseClick(s->Button1_OK, Qt::LeftButton);
     QTRY_VERIFY(!s->Panel5_ParName->isVisible());
     QVERIFY(s->Memo_Equa->toPlainText().contains("  SP1, SP2, SP3"));

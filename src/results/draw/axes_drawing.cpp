@@ -114,6 +114,7 @@ void PaintMarks(const AxesPlot& p, const Frame& f, QPainter& g) {
     const QPointF at = f.Map(m.x, m.y);
     g.setBrush(Qt::white);
     g.drawEllipse(at, 5, 5);
+    if (m.label.empty()) continue;
     // The label goes right of its mark, or left of it where it would leave the plot.
     const QString label = QString::fromStdString(m.label);
     const double w = QFontMetricsF(g.font()).horizontalAdvance(label);

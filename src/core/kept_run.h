@@ -1,0 +1,50 @@
+// The run's side of the history of runs (results/run_history.h): a run that
+// keeps its history notes the last text its boxes showed (its end, for
+// run.json),
+// begins its entry when the continuation starts and finishes it when the
+// run has ended. With the history off (RunInputs::keep_history false, or
+// HistoryRuns = 0 in the model's Branchline.ini) it does nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/run_host.h"
+#include "results/run_history.h"
+
+namespace bl {
+
+class ResultTables;
+struct RunInputs;
+
+class KeptRun : public Host {
+ public:
+  KeptRun(Host& boxes, const RunInputs& in);
+
+  // The boxes the run talks to: this host (which notes their texts) when
+  // the history is kept, otherwise the run's own boxes.
+  Host& boxes() { return on_ ? static_cast<Host&>(*this) : host_; }
+  // At the start of the continuation: creates the entry. Throws Error.
+  void Begin(const RunState& s, ResultTables& tables);
+  // After the tables are closed: completes the entry. A failure is shown
+  // as an error and turns a planned end into an error.
+  RunEnd Finish(const RunState& s, const ResultTables& tables, RunEnd end);
+
+  void ShowMessage(const std::string& text) override;
+  void ShowStep(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowNotice(const std::string& text, bool place_at_run_position) override;
+  bool Confirm(const std::string& question) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& default_text) override;
+  void ShowSyntaxReport(const std::string& text) override;
+
+ private:
+  Host& host_;
+  const RunInputs& in_;
+  bool on_ = false;
+  std::string last_text_;
+  RunHistoryEntry entry_;
+};
+
+}  // namespace bl

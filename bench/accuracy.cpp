@@ -8,13 +8,8 @@
 #include "bench/bench.h"
 #include "bench/measurements.h"
 #include "common/error.h"
-#include "core/continuation_driver.h"
-#include "core/run_command.h"
 #include "params/method_params.h"
 #include "params/number_text.h"
-#include "params/parameter_sets.h"
-#include "results/result_tables.h"
-#include "state/run_state.h"
 
 namespace bl::bench {
 
@@ -54,25 +49,11 @@ AccuracyRun TimeAccuracyRun(const std::filesystem::path& dir, const ModelLibrary
       g.Cell(1, kRowIIND) = Int11(m.NDEL + 2);
       g.Cell(1, kRowNSTEP) = Int11(m.NSTEP);
     });
-    ParameterSets sets;
-    LoadParameterSets(sets, dir.string(), 2, 1, {"", "QMOD"});
-    RunInputs in;
-    in.model_name = "Bratu";
-    in.model_dir = dir.string();
-    in.sets = &sets;
-    in.accuracy = a;
     double best = 1e300;
     for (int rep = 0; rep < reps; ++rep) {
       MarkKeeper host;
-      RunState s;
-      AllocateRunArrays(s, 2, 1, 2000, 1000);
-      ResultTables tables;
-      tables.Open(in.model_name, in.model_dir);
       g_pass_count = {};
-      const double t0 = CpuSeconds();
-      if (SetupRun(s, lib, host.run, in)) RunContinuation(s, lib, host.run, tables);
-      best = std::min(best, CpuSeconds() - t0);
-      tables.Close();
+      best = std::min(best, RunBratuHere(dir, lib, host.run, a, 2000).seconds);
       r.switches = host.switches;
       r.passes = g_pass_count.passes;
     }

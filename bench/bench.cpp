@@ -11,8 +11,13 @@
 
 #include "authoring/dimensions.h"
 #include "common/error.h"
+#include "core/continuation_driver.h"
+#include "core/run_command.h"
 #include "params/method_params.h"
 #include "params/number_text.h"
+#include "params/parameter_sets.h"
+#include "results/result_tables.h"
+#include "state/run_state.h"
 
 namespace bl::bench {
 
@@ -85,6 +90,34 @@ bool TimeStart(const std::vector<std::string>& args, double& cpu, double& wall) 
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<StartMedians> AlternatingStarts(const Bench& bench,
+                                              const std::vector<std::string>& args, int n) {
+  const std::string empty = (bench.options().bin_dir / "branchline-empty").string();
+  std::vector<double> run_cpu, run_wall, empty_cpu, empty_wall;
+  for (int i = 0; i < n; ++i) {
+    double c = 0, w = 0;
+    if (!TimeStart({empty}, c, w)) return std::nullopt;
+    empty_cpu.push_back(c), empty_wall.push_back(w);
+    if (!TimeStart(args, c, w)) return std::nullopt;
+    run_cpu.push_back(c), run_wall.push_back(w);
+  }
+  return StartMedians{Median(run_cpu), Median(run_wall), Median(empty_cpu), Median(empty_wall)};
+}
+
+void PrintStartMedians(const std::optional<StartMedians>& m, int n, const char* what,
+                       const char* program, const char* name) {
+  if (!m) {
+    std::printf("%s: not measured (a program did not start or failed)\n", name);
+    return;
+  }
+  std::printf(
+      "\n%s, median of %d: %s %.0f us processor, %.0f us wall; empty C program %.0f us "
+      "processor, %.0f us wall\n",
+      what, n, program, m->run_cpu * 1e6, m->run_wall * 1e6, m->empty_cpu * 1e6,
+      m->empty_wall * 1e6);
+  std::printf("%s: %.2f\n", name, m->run_cpu / m->empty_cpu);
+}
+
 fs::path ScratchDir(const std::string& name) {
   return fs::temp_directory_path() /
          ("branchline-bench-" + std::to_string(::getpid()) + "-" + name);
@@ -138,6 +171,26 @@ fs::path PrepareBratuGrid(const std::string& name, int ndel) {
     return {};
   }
   return dir;
+}
+
+InProcessRun RunBratuHere(const fs::path& dir, const ModelLibrary& lib, RunHost& host,
+                          const AccuracySettings& accuracy, int nmax) {
+  ParameterSets sets;
+  LoadParameterSets(sets, dir.string(), 2, 1, {"", "QMOD"});
+  RunInputs in;
+  in.model_name = "Bratu";
+  in.model_dir = dir.string();
+  in.sets = &sets;
+  in.accuracy = accuracy;
+  RunState s;
+  AllocateRunArrays(s, 2, 1, nmax, 1000);
+  ResultTables tables;
+  tables.Open(in.model_name, in.model_dir);
+  const double t0 = CpuSeconds();
+  if (SetupRun(s, lib, host, in)) RunContinuation(s, lib, host, tables);
+  const double seconds = CpuSeconds() - t0;
+  tables.Close();
+  return {seconds, s.ISTEP};
 }
 
 PassCount g_pass_count;

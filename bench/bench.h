@@ -16,6 +16,7 @@
 #include "core/run_host.h"
 #include "model/model_library.h"
 #include "params/param_grid.h"
+#include "state/run_state.h"
 
 namespace bl::bench {
 
@@ -93,6 +94,20 @@ double Median(std::vector<double> v);
 // started or did not exit with status 0.
 bool TimeStart(const std::vector<std::string>& args, double& cpu, double& wall);
 
+// Medians of n starts each of the empty C program built beside the bench
+// and of args, alternating (both meet the same load of the machine).
+struct StartMedians {
+  double run_cpu = 0, run_wall = 0, empty_cpu = 0, empty_wall = 0;
+};
+// Nullopt when a start failed.
+std::optional<StartMedians> AlternatingStarts(const Bench& bench,
+                                              const std::vector<std::string>& args, int n);
+// Prints "\nWHAT, median of N: PROGRAM 1234 us processor, ... us wall; empty C
+// program ..." and "NAME: " with the ratio of the median processor times,
+// or "NAME: not measured (...)" when m is empty.
+void PrintStartMedians(const std::optional<StartMedians>& m, int n, const char* what,
+                       const char* program, const char* name);
+
 // --- Models ---
 
 // A scratch directory of this bench process for `name`.
@@ -113,6 +128,17 @@ std::filesystem::path PrepareBratuGrid(const std::string& name, int ndel);
 // and the grid is written back.
 void EditMethodParams(const std::filesystem::path& dir,
                       const std::function<void(StringGrid&)>& edit);
+
+// One run of the Bratu example in dir in this process, as the Run command
+// runs it once the library is loaded: its parameter sets read (NDIM = 2, NPAR
+// = 1), the tables opened, the run set up and continued on arrays for nmax
+// intervals. Throws Error.
+struct InProcessRun {
+  double seconds = 0;  // processor time of the set-up and the continuation
+  int points = 0;      // recorded points (ISTEP at the end)
+};
+InProcessRun RunBratuHere(const std::filesystem::path& dir, const ModelLibrary& lib, RunHost& host,
+                          const AccuracySettings& accuracy, int nmax);
 
 // Newton passes counted at the model's BOND (called once per pass with
 // BON = 0), with the number of intervals of each.

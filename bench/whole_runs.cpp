@@ -6,13 +6,8 @@
 #include "bench/bench.h"
 #include "bench/measurements.h"
 #include "common/error.h"
-#include "core/continuation_driver.h"
-#include "core/run_command.h"
 #include "params/method_params.h"
 #include "params/number_text.h"
-#include "params/parameter_sets.h"
-#include "results/result_tables.h"
-#include "state/run_state.h"
 
 namespace bl::bench {
 
@@ -39,24 +34,12 @@ WholeRun TimeWholeRun(const std::filesystem::path& dir, ModelLibrary& lib, int N
       g.Cell(1, kRowNDEL) = Int11(NDEL);
       g.Cell(1, kRowIIND) = Int11(NDEL + 2);
     });
-    ParameterSets sets;
-    LoadParameterSets(sets, dir.string(), 2, 1, {"", "QMOD"});
-    RunInputs in;
-    in.model_name = "Bratu";
-    in.model_dir = dir.string();
-    in.sets = &sets;
     double best = 1e300;
     for (int rep = 0; rep < 3; ++rep) {
-      RunState s;
-      AllocateRunArrays(s, 2, 1, 10000, 1000);
-      ResultTables tables;
-      tables.Open(in.model_name, in.model_dir);
       g_pass_count = {};
-      const double t0 = CpuSeconds();
-      if (SetupRun(s, lib, host.run, in)) RunContinuation(s, lib, host.run, tables);
-      best = std::min(best, CpuSeconds() - t0);
-      tables.Close();
-      r.points = s.ISTEP;
+      const InProcessRun run = RunBratuHere(dir, lib, host.run, {}, 10000);
+      best = std::min(best, run.seconds);
+      r.points = run.points;
     }
     r.seconds = best;
     r.passes = g_pass_count.passes;

@@ -95,6 +95,9 @@ constexpr const char* kUsage =
     "                 point again on the grid with every interval halved and write\n"
     "                 QMOD_fine, QMOD_extrapolated and error_estimate into\n"
     "                 special_points.csv\n"
+    "  --no-branch-points  do not look for branch points (where another branch\n"
+    "                 crosses the one followed); fTABL_Bpt.rsl and\n"
+    "                 branch_points.csv then hold their headers only\n"
     "  --no-history   keep no entry of this run in MODEL_DIR/runs (by default\n"
     "                 every run that starts computing keeps its tables, CSV\n"
     "                 files, inputs and run.json in MODEL_DIR/runs/NNNN; the last\n"
@@ -223,6 +226,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.accuracy.precise = true;
     } else if (a == "--estimate") {
       o.accuracy.estimate = true;
+    } else if (a == "--no-branch-points") {
+      o.accuracy.branch_points = false;
     } else if (a == "--svg") {
       if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {

@@ -124,6 +124,7 @@ inline constexpr const char* kIregStepTooSmall = "ireg, abs(H7)<EMIN*H5, end";
 inline std::string StartIregBox(int ireg) { return "0_IREG = " + std::to_string(ireg); }
 inline std::string AdaptIstep(int istep) { return "L101_ISTEP = " + std::to_string(istep); }
 inline std::string SolutionFound(int isolv) { return " Solution # " + std::to_string(isolv); }
+inline std::string BranchPointFound(int ibpt) { return " Branch point # " + std::to_string(ibpt); }
 // Whether a notice of the run is the solution-found notice (which does not end the run).
 inline bool IsSolutionFound(const std::string& notice) {
   return notice.rfind(" Solution # ", 0) == 0;

@@ -6,6 +6,7 @@
 #include "common/fp_check.h"
 #include "common/messages.h"
 #include "common/run_watch.h"
+#include "core/branch_points.h"
 #include "core/mesh_adaptation.h"
 #include "core/model_checks.h"
 #include "core/newton_pass.h"
@@ -98,7 +99,7 @@ Next RejectPoint(RunState& s, RunHost& host, ResultTables& tables) {
 
 // The accepted-point sequence, in the order in which its effects become visible.
 Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables,
-                         PreciseLocator* precise) {
+                         PreciseLocator* precise, BranchPointSearch* branch_points) {
   if (QmodOutsideRange(s)) {
     host.boxes.ShowNotice(msg::kQmodOutOfRange, false);
     return Next::kEnd;
@@ -107,6 +108,7 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, Re
   if (s.IREG == 1) return RejectPoint(s, host, tables);
 
   if (s.i1 != 0) FindSpecialPoints(s, tables, host, precise);
+  if (branch_points != nullptr) branch_points->AtAcceptedPoint(s, tables);
   if (s.ADF == 1) CallAdfun(s, lib);
   s.KTAB = 2;
   WriteTableRecord(s, tables, host);
@@ -124,6 +126,7 @@ Next RecordAcceptedPoint(RunState& s, const ModelLibrary& lib, RunHost& host, Re
   const bool restart =
       NamingAZeroStep(s, [&] { return StepBookkeeping(s); }) == Bookkeeping::kRestart;
   tables.FinishBranchRow(s, restart);
+  if (branch_points != nullptr) branch_points->AfterStep(s, restart);
   if (restart) {
     s.KADAP = s.NSTEP;
     s.ITER = 0;
@@ -155,6 +158,9 @@ bool QmodOutsideRange(const RunState& s) { return !(s.QMOD >= s.QMin) || s.QMOD 
 void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, ResultTables& tables) {
   PreciseLocator locator(lib, host);
   PreciseLocator* precise = s.accuracy.precise ? &locator : nullptr;
+  BranchPointSearch search(lib, host);
+  BranchPointSearch* branch_points = s.accuracy.branch_points ? &search : nullptr;
+  s.IBPT = 0;
   for (;;) {
     if (host.display.StopRequested()) throw RunStopped{};
     if (s.KADAP == s.NSTEP && s.ITER == 0) AdaptMeshForRestart(s, lib, host);
@@ -170,7 +176,9 @@ void RunContinuation(RunState& s, const ModelLibrary& lib, RunHost& host, Result
         }
         continue;
       case PassOutcome::kAccepted:
-        if (RecordAcceptedPoint(s, lib, host, tables, precise) == Next::kEnd) return;
+        if (RecordAcceptedPoint(s, lib, host, tables, precise, branch_points) == Next::kEnd) {
+          return;
+        }
         continue;
     }
   }

@@ -6,7 +6,10 @@
 
 namespace bl {
 
-void GAUSS(RunState& s) {
+namespace {
+
+template <bool kProduct>
+void GaussSteps(RunState& s, double* product) {
   FpcMatrix& AW = s.AW;
   double* Q = EliminationRow(s);
   const int NROW = s.NROW;
@@ -21,6 +24,10 @@ void GAUSS(RunState& s) {
         p = r;
       }
     }
+    if constexpr (kProduct) {
+      *product = *product * pv;
+      if (p != i) *product = -*product;
+    }
     // Interchange over the active columns; Q keeps the pivot row.
     for (int c = i; c <= NCOL; ++c) {
       Q[c] = AW[p][c];
@@ -34,5 +41,11 @@ void GAUSS(RunState& s) {
     }
   }
 }
+
+}  // namespace
+
+void GAUSS(RunState& s) { GaussSteps<false>(s, nullptr); }
+
+void GAUSS(RunState& s, double* product) { GaussSteps<true>(s, product); }
 
 }  // namespace bl

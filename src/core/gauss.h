@@ -27,4 +27,10 @@ namespace bl {
 // turns into the run-ending error. Allocates nothing.
 void GAUSS(RunState& s);
 
+// GAUSS, also multiplying *product by every pivot and negating it at every
+// row exchange (p != i): *product is then multiplied by the determinant of
+// the pivot columns' block of the rows taking part, the rows taken in their
+// order on entry. The same operations on AW as GAUSS.
+void GAUSS(RunState& s, double* product);
+
 }  // namespace bl

@@ -262,6 +262,37 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
   return s.NROW - L.nk;
 }
 
+// The determinant of J_k as the stages factor it: each stage's pivots
+// multiplied (negated at every row exchange) into one product, which joins
+// the running mantissa and exponent with one frexp per stage. The block
+// elimination takes the unknowns in their order (node by node, QMOD last)
+// and the rows as they come (boundary conditions, then interval by
+// interval), so the product of all the pivots with these signs is det J_k.
+struct DeterminantSteps {
+  bool on = false;
+  double mantissa = 1.0;
+  long exponent = 0;
+  double stage = 1.0;  // the present stage's product
+
+  double* StageProduct() {
+    stage = 1.0;
+    return on ? &stage : nullptr;
+  }
+  void EndStage() {
+    if (!on) return;
+    int e = 0;
+    mantissa = std::frexp(mantissa * stage, &e);
+    exponent += e;
+  }
+};
+
+// Interval k's side 2 from the pass's given right side instead of F_k.
+void UseGivenSide(RunState& s, const double* side, int k) {
+  if (side == nullptr) return;
+  double* rsF = CorrectionRow(s, k);
+  for (int i = 1; i <= s.NDIM; ++i) rsF[i] = side[k * s.NDIM + i];
+}
+
 // Step 2, interval k after interval k: its rows, then stage k of the
 // elimination, which eliminates node k's unknowns from the rows carried over
 // from stage k-1 (the boundary rows at stage 1) and interval k's rows. A
@@ -272,7 +303,7 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
 // (the reference the regular stages are tested against).
 template <int kN>
 void AssembleAndEliminate(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
-                          StageObserver observer, void* context) {
+                          const PassOptions& options, DeterminantSteps& det) {
   const int NDEL = s.NDEL;
   const int N2 = 2 * Ndim<kN>(s);
   EvaluateFirstNode<kN>(s, lib, host);
@@ -284,22 +315,31 @@ void AssembleAndEliminate(RunState& s, const ModelLibrary& lib, Host& host, cons
     s.NROW = carried + s.NDIM;
     s.NCOL = L.cSide + s.NRHS;
     s.NELIM = L.last ? s.NROW : L.nk;
-    if (observer == nullptr && IsRegularStage(k, NDEL, u.IIND)) {
+    double* product = det.StageProduct();
+    if (options.observer == nullptr && IsRegularStage(k, NDEL, u.IIND)) {
       double* const* rows = s.AW.data();
       IntervalRows<kN>(s, k, [rows, carried](int i) { return rows[carried + i]; });
+      UseGivenSide(s, options.side, k);
       ShiftRightEndToLeft<kN>(s);
       const bool next_regular = IsRegularStage(k + 1, NDEL, u.IIND);
-      carried = EliminateRegularStage(s, k, carried, L.nN5, next_regular);
+      carried = EliminateRegularStage(s, k, carried, L.nN5, next_regular, product);
+      det.EndStage();
       if (!next_regular) CarryRemainingRows(s, u, L, k);
       continue;
     }
     double* bj = s.BJ[k];
     IntervalRows<kN>(s, k, [bj, N2](int i) { return bj + (i - 1) * N2; });
+    UseGivenSide(s, options.side, k);
     ShiftRightEndToLeft<kN>(s);
     LoadIntervalRows(s, u, L, k, carried);
     assert(!L.last || s.NROW == L.cSide + (u.node_current ? 1 : 0));
-    if (observer != nullptr) observer(s, k, context);
-    GAUSS(s);
+    if (options.observer != nullptr) options.observer(s, k, options.context);
+    if (product != nullptr) {
+      GAUSS(s, product);
+    } else {
+      GAUSS(s);
+    }
+    det.EndStage();
     if (L.last) break;
     KeepPivotRows(s, L, k);
     carried = CarryRemainingRows(s, u, L, k);
@@ -465,21 +505,30 @@ template <int kN>
 
 template <int kN>
 void PassSteps(RunState& s, const ModelLibrary& lib, Host& host, const Unknowns& u,
-               StageObserver observer, void* context) {
-  EvaluateBoundary(s, lib, host);                                // step 1
-  AssembleAndEliminate<kN>(s, lib, host, u, observer, context);  // step 2
-  BackSubstitute<kN>(s, u, 1);                                   // step 3: the correction,
-  if (s.KPASS == 2) BackSubstitute<kN>(s, u, 2);                 // and at a final pass the tangent
+               const PassOptions& options) {
+  const double* side = options.side;
+  DeterminantSteps det;
+  det.on = s.KPASS == 2 && side == nullptr && s.accuracy.branch_points;
+  EvaluateBoundary(s, lib, host);  // step 1
+  if (side != nullptr) {
+    for (int i = 1; i <= s.NDIM; ++i) s.G[i][2 * s.NDIM + 2] = side[i];
+  }
+  AssembleAndEliminate<kN>(s, lib, host, u, options, det);  // step 2
+  BackSubstitute<kN>(s, u, 1);                              // step 3: the correction,
+  const bool final_pass = s.KPASS == 2 && side == nullptr;
+  if (final_pass) BackSubstitute<kN>(s, u, 2);  // and at a final pass the tangent
   // One flag test for steps 2 and 3, before V and QMOD change: a zero pivot,
   // or a NaN or infinity of the model stops here.
   if (FpFlagsRaised()) ThrowPassFpFault<kN>(s, lib, host);
+  if (det.on) s.DETJ = {det.mantissa, det.exponent};
+  if (side != nullptr) return;
   ApplyCorrection<kN>(s);  // step 4
   CheckFpFlags();
 }
 
 // The pass for NDIM = 1..8 with constant loop bounds, and for any NDIM.
-using PassFunction = void (*)(RunState&, const ModelLibrary&, Host&, const Unknowns&, StageObserver,
-                              void*);
+using PassFunction = void (*)(RunState&, const ModelLibrary&, Host&, const Unknowns&,
+                              const PassOptions&);
 constexpr PassFunction kPasses[] = {PassSteps<0>, PassSteps<1>, PassSteps<2>,
                                     PassSteps<3>, PassSteps<4>, PassSteps<5>,
                                     PassSteps<6>, PassSteps<7>, PassSteps<8>};
@@ -487,11 +536,18 @@ constexpr PassFunction kPasses[] = {PassSteps<0>, PassSteps<1>, PassSteps<2>,
 }  // namespace
 
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host) {
-  NewtonPass(s, lib, host, nullptr, nullptr);
+  NewtonPass(s, lib, host, PassOptions{});
 }
 
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver observer,
                 void* context) {
+  PassOptions options;
+  options.observer = observer;
+  options.context = context;
+  NewtonPass(s, lib, host, options);
+}
+
+void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, const PassOptions& options) {
   ClearFpFlags();
   Unknowns u;
   u.NDIM = s.NDIM;
@@ -500,7 +556,7 @@ void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver 
   u.JIND = u.node_current ? s.JIND : 0;
   s.NRHS = u.node_current ? 3 : 2;
 
-  kPasses[s.NDIM <= 8 ? s.NDIM : 0](s, lib, host, u, observer, context);
+  kPasses[s.NDIM <= 8 ? s.NDIM : 0](s, lib, host, u, options);
 }
 
 PassOutcome ConvergenceDecision(RunState& s) {

@@ -57,6 +57,10 @@ namespace bl {
 // (so -1 at the current parameter). G, FE, JE, BJ, EF, AW, QmodSideRow,
 // DD, O, R, U, Z and the rest of Q are work space.
 //
+// A final pass with the branch-point setting on (accuracy.branch_points)
+// also keeps the determinant of J_k in DETJ: the product of every pivot of
+// the elimination, negated at every row exchange.
+//
 // Floating-point flags are cleared at entry; a division by zero, invalid
 // operation or overflow anywhere in the pass (a zero pivot among them) throws
 // Error with the standard text. The check is made before V and QMOD are
@@ -75,6 +79,21 @@ using StageObserver = void (*)(const RunState& s, int k, void* context);
 // The same pass, reporting every stage to `observer` (for inspection in tests).
 void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, StageObserver observer,
                 void* context);
+
+// A pass with more than the correction: observed stage by stage, or solving
+// J_k x = side (the right side in place of the residual).
+struct PassOptions {
+  StageObserver observer = nullptr;
+  void* context = nullptr;
+  // N5*NDIM entries, 1-based in the order of the equations: boundary
+  // condition i at i, interval k's equation i at k*NDIM + i. The pass then
+  // solves J_k x = side and stops there: x in CorrectionRow (0 at the
+  // current parameter) and QmodCorrection; V, QMOD, INACC, the tangent and
+  // DETJ stay as they were.
+  const double* side = nullptr;
+};
+
+void NewtonPass(RunState& s, const ModelLibrary& lib, Host& host, const PassOptions& options);
 
 enum class PassOutcome {
   kPassAgain,  // another correcting pass (KPASS = 1)

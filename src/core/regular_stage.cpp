@@ -58,8 +58,10 @@ inline void SubtractPivotRow(double* __restrict row, const double* __restrict pi
 }
 
 // Step 2: GAUSS's steps i = 1..NDIM, rows exchanged by their pointers.
+// With a product, it is multiplied by every pivot and negated at every
+// exchange (p != i).
 template <int kN, int kRows, int kCols>
-void EliminateNodeColumns(RunState& s) {
+void EliminateNodeColumns(RunState& s, double* product) {
   const int NDIM = StageNdim<kN>(s);
   const int NROW = kRows > 0 ? kRows : s.NROW;
   const int NCOL = kCols > 0 ? kCols : s.NCOL;
@@ -73,6 +75,10 @@ void EliminateNodeColumns(RunState& s) {
         pv = a;
         p = r;
       }
+    }
+    if (product != nullptr) {
+      *product = *product * pv;
+      if (p != i) *product = -*product;
     }
     std::swap(rows[i], rows[p]);
     const double* pivot = rows[i];
@@ -132,9 +138,9 @@ void CarryRows(RunState& s) {
 }
 
 template <int kN, int kRows, int kCols>
-void StageOf(RunState& s, int k, int carried, int nN5, bool next_regular) {
+void StageOf(RunState& s, int k, int carried, int nN5, bool next_regular, double* product) {
   CompleteIntervalRows<kN>(s, k, carried, nN5);
-  EliminateNodeColumns<kN, kRows, kCols>(s);
+  EliminateNodeColumns<kN, kRows, kCols>(s, product);
   KeepPivotRows<kN>(s, k, nN5);
   if (next_regular) CarryRows<kN, kRows>(s);
 }
@@ -144,29 +150,30 @@ void StageOf(RunState& s, int k, int carried, int nN5, bool next_regular) {
 // NDIM (NDIM-1 when the current node is N5) and two or three sides. The
 // shapes that occur get constant sizes.
 template <int kN>
-void Stage(RunState& s, int k, int carried, int nN5, bool next_regular) {
+void Stage(RunState& s, int k, int carried, int nN5, bool next_regular, double* product) {
   if constexpr (kN > 0) {
     const bool extra_row = s.NROW == 2 * kN + 1;
     const int tail = s.NCOL - 2 * kN;
     if (!extra_row && tail == kN + 2)
-      return StageOf<kN, 2 * kN, 3 * kN + 2>(s, k, carried, nN5, next_regular);
+      return StageOf<kN, 2 * kN, 3 * kN + 2>(s, k, carried, nN5, next_regular, product);
     if (!extra_row && tail == kN + 3)
-      return StageOf<kN, 2 * kN, 3 * kN + 3>(s, k, carried, nN5, next_regular);
+      return StageOf<kN, 2 * kN, 3 * kN + 3>(s, k, carried, nN5, next_regular, product);
     if (extra_row && tail == kN + 3)
-      return StageOf<kN, 2 * kN + 1, 3 * kN + 3>(s, k, carried, nN5, next_regular);
+      return StageOf<kN, 2 * kN + 1, 3 * kN + 3>(s, k, carried, nN5, next_regular, product);
   }
-  StageOf<kN, 0, 0>(s, k, carried, nN5, next_regular);
+  StageOf<kN, 0, 0>(s, k, carried, nN5, next_regular, product);
 }
 
-using StageFunction = void (*)(RunState&, int, int, int, bool);
+using StageFunction = void (*)(RunState&, int, int, int, bool, double*);
 constexpr StageFunction kStages[] = {Stage<0>, Stage<1>, Stage<2>, Stage<3>, Stage<4>,
                                      Stage<5>, Stage<6>, Stage<7>, Stage<8>};
 
 }  // namespace
 
-int EliminateRegularStage(RunState& s, int k, int carried, int nN5, bool next_regular) {
+int EliminateRegularStage(RunState& s, int k, int carried, int nN5, bool next_regular,
+                          double* product) {
   const int n = s.NDIM <= 8 ? s.NDIM : 0;
-  kStages[n](s, k, carried, nN5, next_regular);
+  kStages[n](s, k, carried, nN5, next_regular, product);
   return s.NROW - s.NDIM;
 }
 

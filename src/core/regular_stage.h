@@ -42,10 +42,12 @@ inline bool IsRegularStage(int k, int NDEL, int fixed_node) {
 //     rotating AW's row pointers, node k+1's coefficients into columns
 //     1..NDIM and zeros in NDIM+1..2*NDIM; otherwise they stay in rows
 //     NDIM+1..NROW for the pass to move into the next stage's layout.
-// Returns NROW - NDIM, the number of rows carried to stage k+1. A zero pivot
-// gives 0/0 and raises the invalid-operation flag, as in GAUSS. Allocates
-// nothing; Q is not used.
-int EliminateRegularStage(RunState& s, int k, int carried, int nN5, bool next_regular);
+// Returns NROW - NDIM, the number of rows carried to stage k+1. With a
+// product, *product is multiplied by every pivot and negated at every row
+// exchange, as GAUSS(s, product) does. A zero pivot gives 0/0 and raises the
+// invalid-operation flag, as in GAUSS. Allocates nothing; Q is not used.
+int EliminateRegularStage(RunState& s, int k, int carried, int nN5, bool next_regular,
+                          double* product = nullptr);
 
 // dst[j] := dst[j] + a * src[j] for j = 1..count; two places per instruction
 // where the processor has them, with the same IEEE operations in each.

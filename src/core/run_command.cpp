@@ -165,6 +165,7 @@ RunEnd RunWithTables(RunState& s, ModelLibrary& lib, RunHost& host, const RunInp
     bool refused = false;
     if (!SetupRun(s, lib, host, in, &refused)) return refused ? RunEnd::kRefused : RunEnd::kPlanned;
     tables.Open(in.model_name, in.model_dir);
+    tables.OpenBranchPoints(in.model_dir, s.NDIM);
     CurrentRunWatch().tables_opened = 1;
     if (in.write_csv) tables.OpenCsv(in.model_dir, s.NDIM, in.accuracy.EstimateOn());
     kept.Begin(s, tables);

@@ -58,6 +58,7 @@ double MarkY(const RunState& s, const SpecialMark& m) {
   if (a < 1 || b > last) return a >= 1 && a <= last ? s.BF1[a] : 0;
   const double dx = s.BFX[b] - s.BFX[a];
   double t = dx != 0 ? (m.q - s.BFX[a]) / dx : 0.5;
+  if (m.fraction >= 0) t = m.fraction;
   t = std::clamp(t, 0.0, 1.0);
   return s.BF1[a] + t * (s.BF1[b] - s.BF1[a]);
 }
@@ -187,7 +188,9 @@ AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>&
     p.series.push_back(std::move(line));
   }
   for (const SpecialMark& m : marks) {
-    const std::string name = m.kind == "switch" ? "switch " : "QSolv ";
+    const std::string name = m.kind == "switch"   ? "switch "
+                             : m.kind == "branch" ? "branch "
+                                                  : "QSolv ";
     p.marks.push_back({name + std::to_string(m.number), m.q, MarkY(s, m)});
   }
   if (!overlays.empty()) AddOverlays(p, s.NKC[2] != 0, overlays);

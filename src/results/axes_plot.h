@@ -12,16 +12,19 @@ namespace bl {
 
 struct RunState;
 
-// A given-value solution or a switch point found during a run.
+// A given-value solution, a switch point or a branch point found during a run.
 struct SpecialMark {
-  std::string kind;    // "given" or "switch"
-  int number = 0;      // ISOLV or IBIF
+  std::string kind;    // "given", "switch" or "branch"
+  int number = 0;      // ISOLV, IBIF or IBPT
   double q = 0;        // its QMOD: QSolv or the interpolated QMODPP
   int step_after = 0;  // it lies between the recorded points step_after - 1 and step_after
   // A switch point located again on the halved grid (error-estimate setting).
   bool estimated = false;
   double extrapolated = 0;    // QMOD extrapolated from both grids
   double error_estimate = 0;  // estimated error of q on the run's grid
+  // A branch point: where it lies on the step's segment, 0 at the point
+  // step_after - 1, 1 at step_after (negative: placed by q).
+  double fraction = -1;
 };
 
 struct PlotSeries {

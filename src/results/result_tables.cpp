@@ -86,6 +86,7 @@ ResultTables::~ResultTables() { CloseQuietly(); }
 void ResultTables::CloseQuietly() {
   CloseFilesQuietly(files_.data(), files_.size());
   csv_.CloseQuietly();
+  branch_points_.CloseQuietly();
 }
 
 bool ResultTables::is_open() const {
@@ -97,6 +98,12 @@ bool ResultTables::is_open() const {
 void ResultTables::Open(const std::string& model_name, const std::string& model_dir) {
   Close();
   const auto [date, time] = LocalDateAndTime();
+  Lines bpt;
+  bpt << " --- " + date + " --- " + time + " --- "
+      << ""
+      << " --- " + model_name + " --- "
+      << "" << kBranchPointTitle;
+  branch_point_header_ = bpt.text();
   try {
     for (int t = 0; t < kTableCount; ++t) {
       const std::filesystem::path path = std::filesystem::path(model_dir) / kResultTableNames[t];
@@ -132,6 +139,15 @@ void ResultTables::OpenCsv(const std::string& model_dir, int NDIM, bool with_est
   }
 }
 
+void ResultTables::OpenBranchPoints(const std::string& model_dir, int NDIM) {
+  try {
+    branch_points_.Open(model_dir, branch_point_header_, NDIM);
+  } catch (...) {
+    CloseQuietly();
+    throw;
+  }
+}
+
 void ResultTables::FinishBranchRow(const RunState& s, bool restart) {
   csv_.FinishBranchRow(s, restart);
 }
@@ -141,11 +157,14 @@ std::vector<std::string> ResultTables::WrittenFiles() const {
   for (const std::string& p : paths_)
     if (!p.empty()) out.push_back(p);
   for (const std::string& p : csv_.Paths()) out.push_back(p);
+  for (const std::string& p : branch_points_.Paths()) out.push_back(p);
   return out;
 }
 
 void ResultTables::Close() {
-  const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
+  std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
+  const std::string branch_points = branch_points_.Close();
+  if (first.empty()) first = branch_points;
   try {
     csv_.Close();
   } catch (const Error&) {
@@ -188,6 +207,18 @@ void ResultTables::WriteSolutionRecord(const RunState& s) {
 
 void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& count_line,
                                  double qmod, int d_digits, bool closing) {
+  Write(t, VpRecordText(s, count_line, qmod, d_digits, closing));
+}
+
+void ResultTables::WriteBranchPointRecord(const RunState& s, bool located) {
+  const std::string record =
+      VpRecordText(s, "  IBPT  = " + std::to_string(s.IBPT), s.QMODPP, 3, false);
+  branch_points_.Write(s, record, located);
+  csv_.WriteSpecialPoint(s, "branch", s.IBPT, s.QMODPP);
+}
+
+std::string VpRecordText(const RunState& s, const std::string& count_line, double qmod,
+                         int d_digits, bool closing) {
   const std::vector<int> cols = VpColumns(s);
   Lines r;
   r << "" << count_line << ""
@@ -203,7 +234,7 @@ void ResultTables::WriteVpRecord(Table t, const RunState& s, const std::string& 
   if (!closing)
     r << ""
       << "  NDEL  = " + std::to_string(s.NDEL);
-  Write(t, r.text());
+  return r.text();
 }
 
 void ResultTables::WriteGivenValueRecord(const RunState& s) {

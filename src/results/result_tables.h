@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "results/branch_point_files.h"
 #include "results/csv_tables.h"
 
 namespace bl {
@@ -41,6 +42,10 @@ class ResultTables {
   // add their rows to them. Call after Open.
   void OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate = false);
 
+  // Creates fTABL_Bpt.rsl (with the tables' header and its own title) and
+  // branch_points.csv for NDIM components (BranchPointFiles). Call after Open.
+  void OpenBranchPoints(const std::string& model_dir, int NDIM);
+
   // fTABL_Sol.rsl: ISTEP, IIND, JIND, QMOD and the rows of D and V selected by
   // ITABL (nodes 1, 1+ITABL, ... up to N5, and node N5 once more when N5 is a
   // multiple of ITABL; ITABL < 1 counts as 1). The caller redraws the
@@ -58,6 +63,12 @@ class ResultTables {
   // record's lines without the closing empty line and NDEL line, with the
   // present IBIF and QMOD.
   void WriteClosingSwitchPointRecord(const RunState& s);
+  // fTABL_Bpt.rsl: IBPT, the branch point's parameter QMODPP and every
+  // node's D (3 digits) with the VP columns as in the switch-point record;
+  // its rows in branch_points.csv (with the second tangent in TP rows
+  // 1..N5 and DQPP) and special_points.csv (kind "branch"). Nothing goes
+  // into the four tables.
+  void WriteBranchPointRecord(const RunState& s, bool located);
   // fTABL_Mul.rsl: "%6d" ISTEP, then E(x, 6) of BFX, BF1, BF2 at index ISTEP.
   // The caller writes it only for ISTEP >= 1.
   void WriteMultiplicityRow(const RunState& s);
@@ -86,9 +97,18 @@ class ResultTables {
   std::array<std::FILE*, kTableCount> files_{};
   std::array<std::string, kTableCount> paths_{};  // for the error texts
   CsvTables csv_;
+  BranchPointFiles branch_points_;
+  std::string branch_point_header_;  // the header of fTABL_Bpt.rsl, from Open
 };
 
 // fTABL_Sol.rsl ... fTABL_Mul.rsl
 extern const char* const kResultTableNames[4];
+
+// The text of a record in the layout of the given-value and switch-point
+// records: count_line, QMOD = qmod, and every node's D (d_digits digits) with
+// the VP columns CurveComponent[1..3] of rows 1..N5; without the closing
+// empty line and NDEL line when `closing`.
+std::string VpRecordText(const RunState& s, const std::string& count_line, double qmod,
+                         int d_digits, bool closing);
 
 }  // namespace bl

@@ -14,14 +14,16 @@
 
 namespace bl {
 
-// Accuracy settings of a run, all off by default; off, the run keeps the
-// method's own weight 0.1666667 and its search of special points on the
-// step's cubic, digit for digit.
+// Accuracy settings of a run, off by default but branch points; off, the
+// run keeps the method's own weight 0.1666667 and its search of special
+// points on the step's cubic, digit for digit. Branch points only add: the
+// four tables are the same with or without them.
 struct AccuracySettings {
   bool exact_weights = false;  // the scheme's weight w = h/6 instead of h*0.1666667
   bool precise = false;        // special points located by converged solves
   bool estimate = false;       // switch points located again on the halved grid
                                // (used only with both settings above)
+  bool branch_points = true;   // branch points detected, located and recorded
   bool EstimateOn() const { return estimate && precise && exact_weights; }
 };
 
@@ -32,6 +34,14 @@ struct SwitchEstimate {
   double QMOD_fine = 0;          // its QMOD on the halved grid
   double QMOD_extrapolated = 0;  // (16*QMOD_fine - QMOD)/15
   double error_estimate = 0;     // 16*|QMOD_fine - QMOD|/15, the error of the run's own QMOD
+};
+
+// The determinant of the matrix J_k that a final Newton pass factors (the
+// Jacobian of the equations without the current parameter's column):
+// mantissa * 2^exponent, the mantissa in [0.5, 1) in magnitude, or 0.
+struct PassDeterminant {
+  double mantissa = 0;
+  long exponent = 0;
 };
 
 struct RunState {
@@ -156,6 +166,10 @@ struct RunState {
   int IREG = 0;              // 1 when a value lies outside its restrictions
   int ISOLV = 0;             // number of solutions found at QSolv
   int IBIF = 0;              // number of switch points found
+  int IBPT = 0;              // number of branch points found
+
+  // --- Branch points ---
+  PassDeterminant DETJ;  // of the last final pass (KPASS = 2, branch points on)
 };
 
 // Sets N1 and gives every array its size from the dimensions (new elements

@@ -55,6 +55,8 @@ class ModelRun {
     in.model_dir = dir_.string();
     in.sets = &sets;
     in.initial_table_path = initial_table_path;
+    in.accuracy = accuracy;
+    in.write_csv = write_csv;
     return RunCommand(*state_, lib_, host.rec, host, in);
   }
 
@@ -85,6 +87,8 @@ class ModelRun {
 
   ParameterSets sets;
   std::string initial_table_path = "fTABL.rsl";
+  AccuracySettings accuracy;
+  bool write_csv = false;
   DriverTestHost host;
 
  private:

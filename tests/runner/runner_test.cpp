@@ -142,6 +142,24 @@ TEST_F(RunnerTest, RunPrintsReportsAndProgressAndWritesTablesAndPictures) {
   }
 }
 
+// A model whose only parameter is QMOD (NPAR = 0, an empty Modl_Param.ish)
+// runs as the same model with a parameter does.
+TEST_F(RunnerTest, ModelWithoutParametersRuns) {
+  std::string source = ReadFile(SourceDir() / "tests/fixtures/models/drv_fold.dpr");
+  const std::string assignment = "  Q := SPar[1];";
+  ASSERT_NE(source.find(assignment), std::string::npos);
+  source.replace(source.find(assignment), assignment.size(), "  Q := 0;");
+  ASSERT_TRUE(CompileModel(dir_, source));
+  WriteFile(dir_ / "Dimens.ish", "1\r\n0\r\n20\r\n100\r\n");
+  WriteFile(dir_ / "Modl_Param.ish", "");
+  const Result r = RunRunner("fold", tmp_.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.ErrLinesStartingWith("notice: "),
+            (std::vector<std::string>{"notice:  Solution # 1", "notice:  Solution # 2",
+                                      "notice: Qmod < Qmin or Qmod > Qmax"}));
+  EXPECT_EQ(Count("fTABL_Bif.rsl", "  IBIF  = "), 1);
+}
+
 TEST_F(RunnerTest, DrawingIsLoadedOnlyForPictures) {
   // The runner itself loads the C library and no toolkit library.
   const fs::path ldd = tmp_.path() / "ldd.txt";

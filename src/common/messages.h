@@ -283,6 +283,18 @@ inline std::string WindowGone(const std::string& reason) {
   return std::string(kWindowGone) + ": " + reason;
 }
 inline constexpr const char* kIncompleteFrame = "The window sent an incomplete frame";
+// Frames that cannot be taken (relay/): none of what they hold is applied.
+inline constexpr const char* kNotAFrame = "The run sent something that is not a frame of a run";
+inline constexpr const char* kFrameEndedEarly = "A frame of the run ended early";
+inline constexpr const char* kFrameTooLong = "A frame of the run is longer than what it holds";
+inline constexpr const char* kFrameDoesNotFit = "A frame of the run does not fit the window's arrays";
+inline constexpr const char* kFrameLacksGrid = "A frame of the run lacks its grid";
+inline constexpr const char* kFrameImpossibleTable = "A frame of the run holds an impossible table";
+inline constexpr const char* kFrameValueOutOfRange =
+    "A frame of the run holds a value outside its range";
+inline constexpr const char* kUnknownFrameKind = "The run sent a frame of an unknown kind";
+inline constexpr const char* kNoRunRequest = "The window sent no run request";
+inline constexpr const char* kBoxNotAnswered = "The window did not answer the run's box";
 inline constexpr const char* kCannotKeepOutput = "Cannot keep the run's standard output";
 
 // The runner's drawing module that lacks its entry point.

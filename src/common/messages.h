@@ -287,7 +287,8 @@ inline constexpr const char* kIncompleteFrame = "The window sent an incomplete f
 inline constexpr const char* kNotAFrame = "The run sent something that is not a frame of a run";
 inline constexpr const char* kFrameEndedEarly = "A frame of the run ended early";
 inline constexpr const char* kFrameTooLong = "A frame of the run is longer than what it holds";
-inline constexpr const char* kFrameDoesNotFit = "A frame of the run does not fit the window's arrays";
+inline constexpr const char* kFrameDoesNotFit =
+    "A frame of the run does not fit the window's arrays";
 inline constexpr const char* kFrameLacksGrid = "A frame of the run lacks its grid";
 inline constexpr const char* kFrameImpossibleTable = "A frame of the run holds an impossible table";
 inline constexpr const char* kFrameValueOutOfRange =

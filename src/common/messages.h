@@ -330,6 +330,11 @@ inline std::string StartPointComponents(int run, int has, int model) {
   return "Run " + std::to_string(run) + " has " + std::to_string(has) +
          " components at its points; the model has NDIM = " + std::to_string(model);
 }
+inline std::string NoBranchPoint(int number) { return "no branch point " + std::to_string(number); }
+inline std::string BranchPointWithoutDirection(int number) {
+  return "Branch point " + std::to_string(number) +
+         " has no second tangent along its start pair to switch along";
+}
 inline std::string InvalidJson(const std::string& where, std::size_t offset) {
   return "Invalid JSON in " + where + " at offset " + std::to_string(offset);
 }

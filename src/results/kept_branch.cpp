@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> SplitCsvFields(const std::string& line) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (;;) {
@@ -34,10 +34,10 @@ class KeptCsv {
   explicit KeptCsv(const fs::path& path) : path_(path.string()) {
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(path_));
     if (lines.empty()) throw Error(msg::KeptFileColumnMissing(path_, "(a header row)"));
-    const std::vector<std::string> head = Fields(lines[0]);
+    const std::vector<std::string> head = SplitCsvFields(lines[0]);
     for (std::size_t c = 0; c < head.size(); ++c) columns_[head[c]] = c;
     for (std::size_t k = 1; k < lines.size(); ++k)
-      if (!lines[k].empty()) rows_.push_back({Fields(lines[k]), static_cast<int>(k + 1)});
+      if (!lines[k].empty()) rows_.push_back({SplitCsvFields(lines[k]), static_cast<int>(k + 1)});
   }
   struct Row {
     std::vector<std::string> fields;
@@ -78,7 +78,7 @@ class KeptCsv {
   std::vector<Row> rows_;
 };
 
-void ReadPath(const KeptCsv& f, KeptBranch& b) {
+void ReadKeptPath(const KeptCsv& f, KeptBranch& b) {
   const std::size_t step = f.Column("step"), q = f.Column("QMOD"), bf1 = f.Column("BF1"),
                     bf2 = f.Column("BF2");
   const std::optional<std::size_t> bfx = f.Find("BFX"), restart = f.Find("restart");
@@ -92,7 +92,7 @@ void ReadPath(const KeptCsv& f, KeptBranch& b) {
   }
 }
 
-void ReadMarks(const KeptCsv& f, KeptBranch& b) {
+void ReadKeptMarks(const KeptCsv& f, KeptBranch& b) {
   const std::size_t kind = f.Column("kind"), number = f.Column("number"), q = f.Column("QMOD"),
                     after = f.Column("step_after"), node = f.Column("node");
   for (const KeptCsv::Row& r : f.rows()) {
@@ -109,7 +109,7 @@ void ReadMarks(const KeptCsv& f, KeptBranch& b) {
 }
 
 // The index of the point of `step` in the path, or -1.
-int IndexOf(const KeptBranch& b, int step) {
+int PointOfStep(const KeptBranch& b, int step) {
   const auto it = std::find(b.step.begin(), b.step.end(), step);
   return it == b.step.end() ? -1 : static_cast<int>(it - b.step.begin());
 }
@@ -119,13 +119,13 @@ int IndexOf(const KeptBranch& b, int step) {
 KeptBranch ReadKeptBranch(const fs::path& model_dir, int run) {
   KeptBranch b;
   b.run = run;
-  ReadPath(KeptCsv(KeptRunFile(model_dir, run, kCsvFileNames[0])), b);
-  ReadMarks(KeptCsv(KeptRunFile(model_dir, run, kCsvFileNames[2])), b);
+  ReadKeptPath(KeptCsv(KeptRunFile(model_dir, run, kCsvFileNames[0])), b);
+  ReadKeptMarks(KeptCsv(KeptRunFile(model_dir, run, kCsvFileNames[2])), b);
   return b;
 }
 
 double KeptMarkY(const KeptBranch& b, const SpecialMark& m) {
-  const int a = IndexOf(b, m.step_after - 1), c = IndexOf(b, m.step_after);
+  const int a = PointOfStep(b, m.step_after - 1), c = PointOfStep(b, m.step_after);
   if (a < 0 || c < 0) return a >= 0 ? b.bf1[a] : !b.bf1.empty() ? b.bf1.back() : 0;
   const double dx = b.x[c] - b.x[a];
   const double t = std::clamp(dx != 0 ? (m.q - b.x[a]) / dx : 0.5, 0.0, 1.0);
@@ -134,7 +134,7 @@ double KeptMarkY(const KeptBranch& b, const SpecialMark& m) {
 
 std::optional<std::vector<int>> ParseRunList(const std::string& text) {
   std::vector<int> runs;
-  for (const std::string& field : Fields(text)) {
+  for (const std::string& field : SplitCsvFields(text)) {
     int n = 0;
     if (!ParseInt(field, n) || n < 1) return std::nullopt;
     if (std::find(runs.begin(), runs.end(), n) == runs.end()) runs.push_back(n);

@@ -34,7 +34,8 @@ inline constexpr Measurement kMeasurements[] = {
     {MeasureAccuracy, "--accuracy-only",
      "the accuracy settings: fold errors and their cost (fold-error/100, precise/run)"},
     {PassGrowth, nullptr, "pass per interval at NDEL = 10000 over 100 (pass/model)"},
-    {MeasureStartup, nullptr, "start-up of a dry run against an empty C program (startup/empty)"},
+    {MeasureStartup, "--startup-only",
+     "start-up of a dry run against an empty C program (startup/empty)"},
     {MeasureOneStepRun, "--run1-only", "a one-step run against an empty C program (run1/empty)"},
     {MeasureDrawing, nullptr, "drawing the diagrams per point against computing it (draw/point)"},
 #ifdef BL_BENCH_WINDOW

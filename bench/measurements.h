@@ -8,14 +8,15 @@ namespace bl::bench {
 
 class Bench;
 
-void MeasurePasses(Bench& bench);      // passes.cpp
-void MeasureRunnerRun(Bench& bench);   // runner_run.cpp
-void MeasureWholeRuns(Bench& bench);   // whole_runs.cpp
-void MeasureAccuracy(Bench& bench);    // accuracy.cpp
-void PassGrowth(Bench& bench);         // passes.cpp, from MeasurePasses's figures
-void MeasureStartup(Bench& bench);     // startup.cpp
-void MeasureOneStepRun(Bench& bench);  // one_step_run.cpp
-void MeasureDrawing(Bench& bench);     // drawing.cpp
+void MeasurePasses(Bench& bench);        // passes.cpp
+void MeasureRunnerRun(Bench& bench);     // runner_run.cpp
+void MeasureWholeRuns(Bench& bench);     // whole_runs.cpp
+void MeasureAccuracy(Bench& bench);      // accuracy.cpp
+void MeasureBranchPoints(Bench& bench);  // branch_points.cpp
+void PassGrowth(Bench& bench);           // passes.cpp, from MeasurePasses's figures
+void MeasureStartup(Bench& bench);       // startup.cpp
+void MeasureOneStepRun(Bench& bench);    // one_step_run.cpp
+void MeasureDrawing(Bench& bench);       // drawing.cpp
 #ifdef BL_BENCH_WINDOW
 void MeasureRelay(Bench& bench);  // window/relay.cpp
 #endif
@@ -33,6 +34,8 @@ inline constexpr Measurement kMeasurements[] = {
     {MeasureWholeRuns, nullptr, "whole runs with mesh adaptation in this process (linearity)"},
     {MeasureAccuracy, "--accuracy-only",
      "the accuracy settings: fold errors and their cost (fold-error/100, precise/run)"},
+    {MeasureBranchPoints, "--bp-only",
+     "the branch-point search's cost on the Bratu example at NDEL = 1000 (bp/run)"},
     {PassGrowth, nullptr, "pass per interval at NDEL = 10000 over 100 (pass/model)"},
     {MeasureStartup, "--startup-only",
      "start-up of a dry run against an empty C program (startup/empty)"},

@@ -38,6 +38,8 @@
 #include "relay/relay_client.h"
 #include "relay/relay_host.h"
 #include "relay/run_messages.h"
+#include "results/branch_point_files.h"
+#include "results/branch_switch.h"
 #include "results/kept_runs.h"
 #include "results/run_history.h"
 #include "results/run_start.h"
@@ -103,6 +105,11 @@ constexpr const char* kUsage =
     "                 given:2); its grid and solution become the start table\n"
     "                 (INAP = 1, written in MODEL_DIR/runs), and NDEL, QMOD, IIND\n"
     "                 and JIND are set to the point's (--set may change them)\n"
+    "  --switch-at [RUN:]N  start on the branch that crosses the followed one at\n"
+    "                 branch point N of the latest run (or of kept run RUN): from\n"
+    "                 the point one standard step along its second tangent, with\n"
+    "                 the point's grid, the start pair chosen by IPAR on DIREC\n"
+    "                 times that tangent and moving away from the point\n"
     "  --current Q|IIND,JIND  with --start-from: the start pair (default: the\n"
     "                 parameter current at the point)\n"
     "  --direction 1|-1  with --start-from: DIREC (default: Meth_Param.ish's)\n"
@@ -148,6 +155,7 @@ struct Options {
   bool list_runs = false;
   bool json = false;
   std::string start_from;  // RUN:POINT
+  std::string switch_at;   // [RUN:]N
   std::string current;     // Q or IIND,JIND
   std::string direction;   // 1 or -1
 };
@@ -160,6 +168,19 @@ struct LoadedModel {
   bl::ParameterSets Params;
   std::string start_table;  // written for --start-from, removed after the run
 };
+
+// [RUN:]N of --switch-at: the kept run (0: the model directory's files, the
+// latest run's) and the branch point's number.
+std::optional<std::pair<int, int>> ParseSwitchAt(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  int run = 0, number = 0;
+  if (colon != std::string::npos) {
+    if (!bl::ParseInt(text.substr(0, colon), run) || run < 1) return std::nullopt;
+  }
+  const std::string n = colon == std::string::npos ? text : text.substr(colon + 1);
+  if (!bl::ParseInt(n, number) || number < 1) return std::nullopt;
+  return std::make_pair(run, number);
+}
 
 // RUN:POINT of --start-from: the run's number and the point.
 std::optional<std::pair<int, bl::PointRef>> ParseStartFrom(const std::string& text) {
@@ -199,6 +220,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--start-from") {
       if (!value(o.start_from) || !ParseStartFrom(o.start_from))
         return "--start-from needs RUN:STEP or RUN:KIND:N (1:37, 1:switch:1)";
+    } else if (a == "--switch-at") {
+      if (!value(o.switch_at) || !ParseSwitchAt(o.switch_at))
+        return "--switch-at needs N or RUN:N (3, 1:2)";
     } else if (a == "--current") {
       if (!value(o.current) || !bl::ParseStartPair(o.current))
         return "--current needs Q or IIND,JIND";
@@ -236,6 +260,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
   if (o.start_from.empty() && (!o.current.empty() || !o.direction.empty()))
     return "--current and --direction go with --start-from";
   if (o.json && !o.list_runs) return "--json goes with --list-runs";
+  if (!o.switch_at.empty() && !o.start_from.empty())
+    return "--switch-at and --start-from are two starts: give one";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
@@ -514,6 +540,28 @@ void PrepareStartFrom(const Options& o, LoadedModel& ses) {
                    table);
 }
 
+// --switch-at [RUN:]N: branch point N of the latest run (the model
+// directory's branch_points.csv) or of kept run RUN, read before the run
+// rewrites anything; the start along its second tangent becomes the start
+// table, as for --start-from.
+void PrepareSwitchAt(const Options& o, LoadedModel& ses) {
+  if (o.switch_at.empty()) return;
+  const auto [run, number] = *ParseSwitchAt(o.switch_at);
+  const fs::path csv = run > 0 ? bl::KeptRunFile(ses.ModelDir, run, bl::kBranchPointCsv)
+                               : fs::path(ses.ModelDir) / bl::kBranchPointCsv;
+  const std::optional<bl::BranchPointRecord> record = bl::ReadBranchPoint(csv, number);
+  if (!record) throw bl::Error(bl::msg::NoBranchPoint(number));
+  const int from_run = run > 0 ? run : bl::LatestKeptRun(ses.ModelDir).value_or(0);
+  const bl::SwitchStart start = bl::SwitchStartFrom(*record, ses.Params, from_run);
+  std::error_code ec;
+  fs::create_directories(bl::RunsDir(ses.ModelDir), ec);
+  std::random_device random;
+  const fs::path table =
+      bl::RunsDir(ses.ModelDir) / ("start-" + std::to_string(random()) + "-" + bl::kStartTableName);
+  ses.start_table = table.string();
+  bl::PrepareStart(ses.Params, ses.dims.NDIM, start.point, start.pair, start.direction, table);
+}
+
 // --set NAME=VALUE, in the order given, into the sets as read.
 void SetNamedParameters(const Options& o, LoadedModel& ses) {
   for (const std::string& assignment : o.assignments)
@@ -555,6 +603,7 @@ int RunInOwnProcess(const Options& o) {
     LoadParameterSets(ses, names ? ParamNames::kFromSource : ParamNames::kNotShown);
     PrepareStartFrom(o, ses);
     SetNamedParameters(o, ses);
+    PrepareSwitchAt(o, ses);
     if (const std::string problem = CheckExtend(o, ses); !problem.empty()) {
       std::fprintf(stderr, "branchline-run: %s\n", problem.c_str());
       return kExitUsage;

@@ -283,6 +283,19 @@ inline std::string WindowGone(const std::string& reason) {
   return std::string(kWindowGone) + ": " + reason;
 }
 inline constexpr const char* kIncompleteFrame = "The window sent an incomplete frame";
+// Frames that cannot be taken (relay/): none of what they hold is applied.
+inline constexpr const char* kNotAFrame = "The run sent something that is not a frame of a run";
+inline constexpr const char* kFrameEndedEarly = "A frame of the run ended early";
+inline constexpr const char* kFrameTooLong = "A frame of the run is longer than what it holds";
+inline constexpr const char* kFrameDoesNotFit =
+    "A frame of the run does not fit the window's arrays";
+inline constexpr const char* kFrameLacksGrid = "A frame of the run lacks its grid";
+inline constexpr const char* kFrameImpossibleTable = "A frame of the run holds an impossible table";
+inline constexpr const char* kFrameValueOutOfRange =
+    "A frame of the run holds a value outside its range";
+inline constexpr const char* kUnknownFrameKind = "The run sent a frame of an unknown kind";
+inline constexpr const char* kNoRunRequest = "The window sent no run request";
+inline constexpr const char* kBoxNotAnswered = "The window did not answer the run's box";
 inline constexpr const char* kCannotKeepOutput = "Cannot keep the run's standard output";
 
 // The runner's drawing module that lacks its entry point.
@@ -316,6 +329,11 @@ inline std::string StartPairOutsideGrid(int iind, int jind, int n5, int ndim) {
 inline std::string StartPointComponents(int run, int has, int model) {
   return "Run " + std::to_string(run) + " has " + std::to_string(has) +
          " components at its points; the model has NDIM = " + std::to_string(model);
+}
+inline std::string NoBranchPoint(int number) { return "no branch point " + std::to_string(number); }
+inline std::string BranchPointWithoutDirection(int number) {
+  return "Branch point " + std::to_string(number) +
+         " has no second tangent along its start pair to switch along";
 }
 inline std::string InvalidJson(const std::string& where, std::size_t offset) {
   return "Invalid JSON in " + where + " at offset " + std::to_string(offset);

@@ -1,8 +1,8 @@
 #include "relay/relay_client.h"
 
 #include "common/error.h"
+#include "common/messages.h"
 #include "core/run_host.h"
-#include "relay/relay_host.h"
 #include "relay/run_messages.h"
 #include "results/axes_plot.h"
 #include "state/run_state.h"
@@ -51,15 +51,12 @@ void RelayClient::HandleBox(const Frame& f) {
       reply_(Acknowledgement());
       return;
     case FrameKind::kInput: {
-      PayloadReader in(f.payload);
-      const std::string caption = in.Text();
-      const std::string prompt = in.Text();
-      const std::string default_text = in.Text();
-      reply_(InputAnswer(boxes_.InputBox(caption, prompt, default_text)));
+      const InputBoxText box = DecodeInputBox(f);
+      reply_(InputAnswer(boxes_.InputBox(box.caption, box.prompt, box.default_text)));
       return;
     }
     default:
-      throw Error("The run sent a frame of an unknown kind");
+      throw Error(msg::kUnknownFrameKind);
   }
 }
 
@@ -87,10 +84,10 @@ void RelayClient::Handle(const Frame& f) {
       display_.NoticePassed(FrameText(f));
       return;
     case FrameKind::kEnd: {
-      PayloadReader in(f.payload);
+      const RunReturned r = DecodeEnd(f);
       outcome_.ended = true;
-      outcome_.end = static_cast<RunEnd>(in.Int());
-      outcome_.step = in.Int();
+      outcome_.end = r.end;
+      outcome_.step = r.step;
       outcome_.how = FrameKind::kEnd;
       return;
     }
@@ -107,13 +104,6 @@ void RelayClient::Handle(const Frame& f) {
     default:
       HandleBox(f);
   }
-}
-
-Frame EndFrame(RunEnd end, int step) {
-  PayloadWriter w;
-  w.Int(static_cast<int>(end));
-  w.Int(step);
-  return {FrameKind::kEnd, std::move(w.bytes())};
 }
 
 }  // namespace bl::relay

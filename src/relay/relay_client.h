@@ -10,6 +10,7 @@
 
 #include "core/run_command.h"
 #include "relay/relay_frames.h"
+#include "relay/run_messages.h"
 
 namespace bl {
 class Host;
@@ -55,8 +56,5 @@ class RelayClient {
   RunOutcome outcome_;
   bool quiet_ = false;
 };
-
-// The frame with which a run reports that it returned.
-Frame EndFrame(RunEnd end, int step);
 
 }  // namespace bl::relay

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/error.h"
+#include "common/messages.h"
 
 namespace bl::relay {
 
@@ -34,8 +35,7 @@ bool TakeFrame(std::string& buffer, Frame& out) {
   std::uint32_t kind = 0;
   std::memcpy(&kind, buffer.data(), 4);
   const std::uint32_t size = PayloadLength(buffer);
-  if (kind == 0 || kind > kLargestKind || size > kLargestPayload)
-    throw Error("The run sent something that is not a frame of a run");
+  if (kind == 0 || kind > kLargestKind || size > kLargestPayload) throw Error(msg::kNotAFrame);
   if (buffer.size() < kFrameHeaderSize + size) return false;
   out.kind = static_cast<FrameKind>(kind);
   out.payload.assign(buffer, kFrameHeaderSize, size);
@@ -45,7 +45,7 @@ bool TakeFrame(std::string& buffer, Frame& out) {
 
 void PayloadReader::Raw(void* p, std::size_t n) {
   if (n == 0) return;
-  if (n > bytes_.size() - pos_) throw Error("A frame of the run ended early");
+  if (n > bytes_.size() - pos_) throw Error(msg::kFrameEndedEarly);
   std::memcpy(p, bytes_.data() + pos_, n);
   pos_ += n;
 }
@@ -64,8 +64,7 @@ double PayloadReader::Double() {
 
 std::size_t PayloadReader::Doubles(double* out, std::size_t capacity) {
   const std::int32_t n = Int();
-  if (n < 0 || static_cast<std::size_t>(n) > capacity)
-    throw Error("A frame of the run does not fit the window's arrays");
+  if (n < 0 || static_cast<std::size_t>(n) > capacity) throw Error(msg::kFrameDoesNotFit);
   Raw(out, static_cast<std::size_t>(n) * sizeof(double));
   return static_cast<std::size_t>(n);
 }
@@ -73,7 +72,7 @@ std::size_t PayloadReader::Doubles(double* out, std::size_t capacity) {
 std::string PayloadReader::Text() {
   const std::int32_t n = Int();
   if (n < 0 || static_cast<std::size_t>(n) > bytes_.size() - pos_)
-    throw Error("A frame of the run ended early");
+    throw Error(msg::kFrameEndedEarly);
   std::string s(bytes_.substr(pos_, static_cast<std::size_t>(n)));
   pos_ += static_cast<std::size_t>(n);
   return s;

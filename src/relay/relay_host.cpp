@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/error.h"
-#include "relay/relay_client.h"
 #include "relay/run_messages.h"
 #include "state/run_state.h"
 
@@ -11,40 +10,33 @@ namespace bl::relay {
 
 Frame RelayHost::Ask(const Frame& f) {
   channel_.Send(f);
-  Frame answer = channel_.Receive();
-  if (answer.kind != FrameKind::kAnswer) throw Error("The window did not answer the run's box");
-  return answer;
+  return channel_.Receive();
 }
 
-void RelayHost::ShowMessage(const std::string& text) { Ask(TextFrame(FrameKind::kMessage, text)); }
+void RelayHost::ShowMessage(const std::string& text) {
+  DecodeAcknowledgement(Ask(TextFrame(FrameKind::kMessage, text)));
+}
 
-void RelayHost::ShowError(const std::string& text) { Ask(TextFrame(FrameKind::kError, text)); }
+void RelayHost::ShowError(const std::string& text) {
+  DecodeAcknowledgement(Ask(TextFrame(FrameKind::kError, text)));
+}
 
 void RelayHost::ShowNotice(const std::string& text, bool place_at_run_position) {
-  Ask(TextFrame(FrameKind::kNotice, text, place_at_run_position ? 1 : 0));
+  DecodeAcknowledgement(Ask(TextFrame(FrameKind::kNotice, text, place_at_run_position ? 1 : 0)));
 }
 
 bool RelayHost::Confirm(const std::string& question) {
-  const Frame answer = Ask(TextFrame(FrameKind::kConfirm, question));
-  PayloadReader in(answer.payload);
-  return in.Int() != 0;
+  return DecodeConfirmAnswer(Ask(TextFrame(FrameKind::kConfirm, question)));
 }
 
 std::optional<std::string> RelayHost::InputBox(const std::string& caption,
                                                const std::string& prompt,
                                                const std::string& default_text) {
-  PayloadWriter w;
-  w.Text(caption);
-  w.Text(prompt);
-  w.Text(default_text);
-  const Frame answer = Ask({FrameKind::kInput, std::move(w.bytes())});
-  PayloadReader in(answer.payload);
-  if (in.Int() == 0) return std::nullopt;
-  return in.Text();
+  return DecodeInputAnswer(Ask(EncodeInputBox({caption, prompt, default_text})));
 }
 
 void RelayHost::ShowSyntaxReport(const std::string& text) {
-  Ask(TextFrame(FrameKind::kSyntax, text));
+  DecodeAcknowledgement(Ask(TextFrame(FrameKind::kSyntax, text)));
 }
 
 void RelayHost::ClearMultiplicityDiagram() {
@@ -72,20 +64,5 @@ void RelayHost::NoticePassed(const std::string& text) {
 }
 
 void RelayHost::RunEnded(RunEnd end, int step) { channel_.Send(EndFrame(end, step)); }
-
-Frame ConfirmAnswer(bool yes) {
-  PayloadWriter w;
-  w.Int(yes ? 1 : 0);
-  return {FrameKind::kAnswer, std::move(w.bytes())};
-}
-
-Frame InputAnswer(const std::optional<std::string>& text) {
-  PayloadWriter w;
-  w.Int(text ? 1 : 0);
-  if (text) w.Text(*text);
-  return {FrameKind::kAnswer, std::move(w.bytes())};
-}
-
-Frame Acknowledgement() { return {FrameKind::kAnswer, {}}; }
 
 }  // namespace bl::relay

@@ -51,9 +51,4 @@ class RelayHost : public Host, public RunDisplay {
   int multiplicity_sent_ = 0;  // BF entries below this index are with the window
 };
 
-// The window's answer to a Confirm or an input box.
-Frame ConfirmAnswer(bool yes);
-Frame InputAnswer(const std::optional<std::string>& text);
-Frame Acknowledgement();
-
 }  // namespace bl::relay

@@ -1,8 +1,12 @@
 #include "relay/run_messages.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
 
 #include "common/error.h"
+#include "common/messages.h"
 #include "results/axes_plot.h"
 #include "state/run_state.h"
 
@@ -10,60 +14,136 @@ namespace bl::relay {
 
 namespace {
 
-void WriteGrid(PayloadWriter& w, const StringGrid& g) {
+// --- One field of each type, written and read ---
+
+void Put(PayloadWriter& w, std::int32_t v) { w.Int(v); }
+void Put(PayloadWriter& w, double v) { w.Double(v); }
+void Put(PayloadWriter& w, bool v) { w.Int(v ? 1 : 0); }
+void Put(PayloadWriter& w, const std::string& v) { w.Text(v); }
+void Put(PayloadWriter& w, const StringGrid& g) {
   w.Int(g.cols());
   w.Int(g.rows());
   for (int r = 0; r < g.rows(); ++r)
     for (int c = 0; c < g.cols(); ++c) w.Text(g.Cell(c, r));
 }
 
-void ReadGrid(PayloadReader& in, StringGrid& g) {
+void Get(PayloadReader& in, std::int32_t& v) { v = in.Int(); }
+void Get(PayloadReader& in, double& v) { v = in.Double(); }
+void Get(PayloadReader& in, bool& v) {
+  const std::int32_t flag = in.Int();
+  if (flag != 0 && flag != 1) throw Error(msg::kFrameValueOutOfRange);
+  v = flag == 1;
+}
+void Get(PayloadReader& in, std::string& v) { v = in.Text(); }
+void Get(PayloadReader& in, StringGrid& g) {
   const int cols = in.Int();
   const int rows = in.Int();
-  if (cols < 0 || rows < 0 || cols > 100 || rows > 2000000)
-    throw Error("A frame of the run holds an impossible table");
+  if (cols < 0 || rows < 0 || cols > 100 || rows > 2000000) throw Error(msg::kFrameImpossibleTable);
   g.SetSize(cols, rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) g.Cell(c, r) = in.Text();
 }
 
+// Visitors that write and read every field a list visits.
+auto Writer(PayloadWriter& w) {
+  return [&w](const auto& v) { Put(w, v); };
+}
+auto Reader(PayloadReader& in) {
+  return [&in](auto& v) { Get(in, v); };
+}
+// Copies every field a list visits from one record into another.
+constexpr auto kCopy = [](const auto& from, auto& to) { to = from; };
+
+// The payload holds nothing after its fields.
+void ExpectEnd(const PayloadReader& in) {
+  if (!in.AtEnd()) throw Error(msg::kFrameTooLong);
+}
+
+void ExpectKind(const Frame& f, FrameKind kind, const char* error) {
+  if (f.kind != kind) throw Error(error);
+}
+
+// --- The field lists. Each visits the same field of every record it is
+// given (one record to write or read, two to copy), so that both directions
+// and the copy read the fields in one order. ---
+
+template <class Visit, class... Request>
+void VisitRequest(Visit&& visit, Request&... r) {
+  visit(r.model_name...);
+  visit(r.model_dir...);
+  visit(r.NDIM...);
+  visit(r.NPAR...);
+  visit(r.NMAX...);
+  visit(r.NBIF...);
+  visit(r.sets.method...);
+  visit(r.sets.model...);
+  visit(r.sets.problem...);
+  for (std::size_t i = 0; i < std::tuple_size_v<decltype(GraphFields::line)>; ++i)
+    visit(r.sets.graph.line[i]...);
+  visit(r.initial_table_path...);
+  visit(r.write_csv...);
+  visit(r.accuracy.exact_weights...);
+  visit(r.accuracy.precise...);
+  visit(r.accuracy.estimate...);
+  visit(r.notices_do_not_stop...);
+}
+
 // The scales and curve settings that the diagrams, the read-out under the
-// mouse and the pictures with axes use (set once per run by the setup). One
-// list serves both directions, so the window reads them in the order the run
-// wrote them.
-template <class State, class Visit>
-void VisitView(State& s, Visit&& visit) {
-  for (auto* v : {&s.XMin, &s.XMax, &s.XScale, &s.QMin, &s.QMax, &s.QScale, &s.QSolv}) visit(*v);
+// mouse and the pictures with axes use (set once per run by the setup).
+template <class Visit, class... State>
+void VisitView(Visit&& visit, State&... s) {
+  visit(s.XMin...);
+  visit(s.XMax...);
+  visit(s.XScale...);
+  visit(s.QMin...);
+  visit(s.QMax...);
+  visit(s.QScale...);
+  visit(s.QSolv...);
   for (int k = 1; k <= 5; ++k) {
-    visit(s.CurveComponent[k]);
-    for (auto* v : {&s.CurveMin[k], &s.CurveMax[k], &s.CurveScale[k]}) visit(*v);
+    visit(s.CurveComponent[k]...);
+    visit(s.CurveMin[k]...);
+    visit(s.CurveMax[k]...);
+    visit(s.CurveScale[k]...);
   }
   for (int m = 1; m <= 2; ++m) {
-    for (auto* v : {&s.BFMin[m], &s.BFMax[m], &s.BFScale[m]}) visit(*v);
+    visit(s.BFMin[m]...);
+    visit(s.BFMax[m]...);
+    visit(s.BFScale[m]...);
   }
-  for (int i = 0; i <= 3; ++i) visit(s.NKC.v[i]);
+  for (int i = 0; i <= 3; ++i) visit(s.NKC.v[i]...);
 }
 
 // The counters and read-out values of the latest point.
-template <class State, class Visit>
-void VisitCounters(State& s, Visit&& visit) {
-  for (auto* v : {&s.ISTEP, &s.N5, &s.NDEL, &s.IIND, &s.JIND}) visit(*v);
-  visit(s.QMOD);
-  visit(s.INACC);
+template <class Visit, class... State>
+void VisitCounters(Visit&& visit, State&... s) {
+  visit(s.ISTEP...);
+  visit(s.N5...);
+  visit(s.NDEL...);
+  visit(s.IIND...);
+  visit(s.JIND...);
+  visit(s.QMOD...);
+  visit(s.INACC...);
 }
 
-void WriteView(PayloadWriter& w, const RunState& s) {
-  VisitView(s, [&w](const auto& v) { w.Put(v); });
+template <class Visit, class... Mark>
+void VisitSpecialPoint(Visit&& visit, Mark&... m) {
+  visit(m.kind...);
+  visit(m.number...);
+  visit(m.q...);
+  visit(m.step_after...);
+  visit(m.estimated...);
+  visit(m.extrapolated...);
+  visit(m.error_estimate...);
 }
-void ReadView(PayloadReader& in, RunState& s) {
-  VisitView(s, [&in](auto& v) { in.Get(v); });
+
+template <class Visit, class... Box>
+void VisitInputBox(Visit&& visit, Box&... b) {
+  visit(b.caption...);
+  visit(b.prompt...);
+  visit(b.default_text...);
 }
-void WriteCounters(PayloadWriter& w, const RunState& s) {
-  VisitCounters(s, [&w](const auto& v) { w.Put(v); });
-}
-void ReadCounters(PayloadReader& in, RunState& s) {
-  VisitCounters(s, [&in](auto& v) { in.Get(v); });
-}
+
+// --- Checks against the window's copy of the run state ---
 
 // The array a curve is drawn from (V for curves 1..3, WD for 4..5) when its
 // component is one of the array's columns; nullptr otherwise.
@@ -75,54 +155,105 @@ Matrix* CurveArray(Matrix& V, Matrix& WD, int k, int component) {
   return &m;
 }
 
-void CheckNodes(const RunState& s) {
-  if (s.N5 < 0 || static_cast<std::size_t>(s.N5) >= s.V.rows() ||
-      static_cast<std::size_t>(s.N5) >= s.WD.rows() || static_cast<std::size_t>(s.N5) >= s.D.size())
-    throw Error("A frame of the run does not fit the window's arrays");
+// The counters of a frame name nodes that the copy's arrays hold.
+void CheckNodes(const RunState& got, const RunState& s) {
+  if (got.N5 < 1 || static_cast<std::size_t>(got.N5) >= s.V.rows() ||
+      static_cast<std::size_t>(got.N5) >= s.WD.rows() ||
+      static_cast<std::size_t>(got.N5) >= s.D.size() || got.N5 - 1 > s.NMAX)
+    throw Error(msg::kFrameDoesNotFit);
+}
+
+// The curves' components are columns of the copy's arrays, or off.
+void CheckCurves(const RunState& got, const RunState& s) {
+  for (int k = 1; k <= 5; ++k) {
+    const int c = got.CurveComponent[k];
+    if (c != 0 && !CurveArray(s.V, s.WD, k, c)) throw Error(msg::kFrameDoesNotFit);
+  }
+}
+
+// Reads the counters and the view of a frame into a record of their own.
+RunState ReadCountersAndView(PayloadReader& in, const RunState& s) {
+  RunState got;
+  VisitCounters(Reader(in), got);
+  VisitView(Reader(in), got);
+  CheckNodes(got, s);
+  CheckCurves(got, s);
+  return got;
+}
+
+// n doubles, or none: a curve that is not drawn sends none.
+std::vector<double> ReadColumn(PayloadReader& in, std::size_t n) {
+  std::vector<double> column(n);
+  column.resize(in.Doubles(column.data(), n));
+  if (!column.empty() && column.size() != n) throw Error(msg::kFrameDoesNotFit);
+  return column;
 }
 
 }  // namespace
 
+// --- Window to run ---
+
 Frame EncodeRunRequest(const RunRequest& r) {
   PayloadWriter w;
-  w.Text(r.model_name);
-  w.Text(r.model_dir);
-  for (int v : {r.NDIM, r.NPAR, r.NMAX, r.NBIF}) w.Int(v);
-  WriteGrid(w, r.sets.method);
-  WriteGrid(w, r.sets.model);
-  WriteGrid(w, r.sets.problem);
-  for (const std::string& line : r.sets.graph.line) w.Text(line);
-  w.Text(r.initial_table_path);
-  w.Int(r.write_csv ? 1 : 0);
-  for (bool on :
-       {r.accuracy.exact_weights, r.accuracy.precise, r.accuracy.estimate, r.notices_do_not_stop})
-    w.Int(on ? 1 : 0);
+  VisitRequest(Writer(w), r);
   return {FrameKind::kRunRequest, std::move(w.bytes())};
 }
 
 RunRequest DecodeRunRequest(const Frame& f) {
-  if (f.kind != FrameKind::kRunRequest) throw Error("The window sent no run request");
+  ExpectKind(f, FrameKind::kRunRequest, msg::kNoRunRequest);
   PayloadReader in(f.payload);
   RunRequest r;
-  r.model_name = in.Text();
-  r.model_dir = in.Text();
-  for (int* v : {&r.NDIM, &r.NPAR, &r.NMAX, &r.NBIF}) *v = in.Int();
-  ReadGrid(in, r.sets.method);
-  ReadGrid(in, r.sets.model);
-  ReadGrid(in, r.sets.problem);
-  for (std::string& line : r.sets.graph.line) line = in.Text();
-  r.initial_table_path = in.Text();
-  r.write_csv = in.Int() != 0;
-  for (bool* on : {&r.accuracy.exact_weights, &r.accuracy.precise, &r.accuracy.estimate,
-                   &r.notices_do_not_stop})
-    *on = in.Int() != 0;
+  VisitRequest(Reader(in), r);
+  ExpectEnd(in);
   return r;
 }
 
+Frame Acknowledgement() { return {FrameKind::kAnswer, {}}; }
+
+Frame ConfirmAnswer(bool yes) {
+  PayloadWriter w;
+  Put(w, yes);
+  return {FrameKind::kAnswer, std::move(w.bytes())};
+}
+
+Frame InputAnswer(const std::optional<std::string>& text) {
+  PayloadWriter w;
+  Put(w, text.has_value());
+  if (text) Put(w, *text);
+  return {FrameKind::kAnswer, std::move(w.bytes())};
+}
+
+void DecodeAcknowledgement(const Frame& f) {
+  ExpectKind(f, FrameKind::kAnswer, msg::kBoxNotAnswered);
+  ExpectEnd(PayloadReader(f.payload));
+}
+
+bool DecodeConfirmAnswer(const Frame& f) {
+  ExpectKind(f, FrameKind::kAnswer, msg::kBoxNotAnswered);
+  PayloadReader in(f.payload);
+  bool yes = false;
+  Get(in, yes);
+  ExpectEnd(in);
+  return yes;
+}
+
+std::optional<std::string> DecodeInputAnswer(const Frame& f) {
+  ExpectKind(f, FrameKind::kAnswer, msg::kBoxNotAnswered);
+  PayloadReader in(f.payload);
+  bool given = false;
+  Get(in, given);
+  std::optional<std::string> text;
+  if (given) Get(in, text.emplace());
+  ExpectEnd(in);
+  return text;
+}
+
+// --- Run to window ---
+
 Frame EncodeComponent(const RunState& s) {
   PayloadWriter w;
-  WriteCounters(w, s);
-  WriteView(w, s);
+  VisitCounters(Writer(w), s);
+  VisitView(Writer(w), s);
   w.Doubles(s.D.data() + 1, static_cast<std::size_t>(s.N5));
   std::vector<double> column(static_cast<std::size_t>(s.N5));
   for (int k = 1; k <= 5; ++k) {
@@ -140,26 +271,33 @@ Frame EncodeComponent(const RunState& s) {
 
 void ApplyComponent(const Frame& f, RunState& s) {
   PayloadReader in(f.payload);
-  ReadCounters(in, s);
-  ReadView(in, s);
-  CheckNodes(s);
-  PrepareRunRows(s, s.N5 - 1);
-  const std::size_t n = static_cast<std::size_t>(s.N5);
-  if (in.Doubles(s.D.data() + 1, n) != n) throw Error("A frame of the run lacks its grid");
-  std::vector<double> column(n);
+  const RunState got = ReadCountersAndView(in, s);
+  const std::size_t n = static_cast<std::size_t>(got.N5);
+  const std::vector<double> grid = ReadColumn(in, n);
+  if (grid.size() != n) throw Error(msg::kFrameLacksGrid);
+  std::array<std::vector<double>, 6> columns;
   for (int k = 1; k <= 5; ++k) {
-    const std::size_t got = in.Doubles(column.data(), n);
-    if (got == 0) continue;
-    FpcMatrix* m = CurveArray(s.V, s.WD, k, s.CurveComponent[k]);
-    if (!m || got != n) throw Error("A frame of the run does not fit the window's arrays");
-    for (std::size_t i = 1; i <= n; ++i) (*m)[i][s.CurveComponent[k]] = column[i - 1];
+    columns[k] = ReadColumn(in, n);
+    if (!columns[k].empty() && got.CurveComponent[k] == 0) throw Error(msg::kFrameDoesNotFit);
+  }
+  ExpectEnd(in);
+  // The frame is whole and fits: only now is the copy written.
+  VisitCounters(kCopy, got, s);
+  VisitView(kCopy, got, s);
+  PrepareRunRows(s, s.N5 - 1);
+  std::copy(grid.begin(), grid.end(), s.D.data() + 1);
+  for (int k = 1; k <= 5; ++k) {
+    if (columns[k].empty()) continue;
+    const int c = s.CurveComponent[k];
+    FpcMatrix& m = *CurveArray(s.V, s.WD, k, c);
+    for (std::size_t i = 1; i <= n; ++i) m[i][c] = columns[k][i - 1];
   }
 }
 
 Frame EncodeMultiplicity(const RunState& s, int from) {
   PayloadWriter w;
-  WriteCounters(w, s);
-  WriteView(w, s);
+  VisitCounters(Writer(w), s);
+  VisitView(Writer(w), s);
   const int size = static_cast<int>(std::min({s.BFX.size(), s.BF1.size(), s.BF2.size()}));
   const int last = std::min(s.ISTEP + 1, size - 1);
   from = std::max(0, from);
@@ -172,66 +310,102 @@ Frame EncodeMultiplicity(const RunState& s, int from) {
 
 void ApplyMultiplicity(const Frame& f, RunState& s) {
   PayloadReader in(f.payload);
-  ReadCounters(in, s);
-  ReadView(in, s);
-  const int from = in.Int();
-  for (FpcVector* v : {&s.BFX, &s.BF1, &s.BF2}) {
-    const std::size_t size = v->size();
-    if (from < 0 || static_cast<std::size_t>(from) > size)
-      throw Error("A frame of the run does not fit the window's arrays");
-    in.Doubles(v->data() + from, size - static_cast<std::size_t>(from));
+  const RunState got = ReadCountersAndView(in, s);
+  const std::int32_t from = in.Int();
+  const std::array<FpcVector*, 3> paths = {&s.BFX, &s.BF1, &s.BF2};
+  std::array<std::vector<double>, 3> parts;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    const std::size_t size = paths[p]->size();
+    if (from < 0 || static_cast<std::size_t>(from) > size) throw Error(msg::kFrameDoesNotFit);
+    parts[p].resize(size - static_cast<std::size_t>(from));
+    parts[p].resize(in.Doubles(parts[p].data(), parts[p].size()));
   }
+  ExpectEnd(in);
+  VisitCounters(kCopy, got, s);
+  VisitView(kCopy, got, s);
+  for (std::size_t p = 0; p < paths.size(); ++p)
+    std::copy(parts[p].begin(), parts[p].end(), paths[p]->data() + from);
 }
 
 Frame EncodeReadouts(const RunState& s) {
   PayloadWriter w;
-  WriteCounters(w, s);
+  VisitCounters(Writer(w), s);
   return {FrameKind::kReadouts, std::move(w.bytes())};
 }
 
 void ApplyReadouts(const Frame& f, RunState& s) {
   PayloadReader in(f.payload);
-  ReadCounters(in, s);
+  RunState got;
+  VisitCounters(Reader(in), got);
+  ExpectEnd(in);
+  CheckNodes(got, s);
+  VisitCounters(kCopy, got, s);
 }
 
 Frame EncodeSpecialPoint(const SpecialMark& m) {
   PayloadWriter w;
-  w.Text(m.kind);
-  w.Int(m.number);
-  w.Double(m.q);
-  w.Int(m.step_after);
-  w.Int(m.estimated ? 1 : 0);
-  w.Double(m.extrapolated);
-  w.Double(m.error_estimate);
+  VisitSpecialPoint(Writer(w), m);
   return {FrameKind::kSpecialPoint, std::move(w.bytes())};
 }
 
 SpecialMark DecodeSpecialPoint(const Frame& f) {
   PayloadReader in(f.payload);
   SpecialMark m;
-  m.kind = in.Text();
-  m.number = in.Int();
-  m.q = in.Double();
-  m.step_after = in.Int();
-  m.estimated = in.Int() != 0;
-  m.extrapolated = in.Double();
-  m.error_estimate = in.Double();
+  VisitSpecialPoint(Reader(in), m);
+  ExpectEnd(in);
   return m;
 }
 
 Frame TextFrame(FrameKind kind, const std::string& text, int flag) {
   PayloadWriter w;
-  w.Text(text);
-  w.Int(flag);
+  Put(w, text);
+  Put(w, flag);
   return {kind, std::move(w.bytes())};
 }
 
 std::string FrameText(const Frame& f, int* flag) {
   PayloadReader in(f.payload);
-  std::string text = in.Text();
-  const int v = in.Int();
+  std::string text;
+  std::int32_t v = 0;
+  Get(in, text);
+  Get(in, v);
+  ExpectEnd(in);
   if (flag) *flag = v;
   return text;
+}
+
+Frame EncodeInputBox(const InputBoxText& box) {
+  PayloadWriter w;
+  VisitInputBox(Writer(w), box);
+  return {FrameKind::kInput, std::move(w.bytes())};
+}
+
+InputBoxText DecodeInputBox(const Frame& f) {
+  PayloadReader in(f.payload);
+  InputBoxText box;
+  VisitInputBox(Reader(in), box);
+  ExpectEnd(in);
+  return box;
+}
+
+Frame EndFrame(RunEnd end, int step) {
+  PayloadWriter w;
+  Put(w, static_cast<std::int32_t>(end));
+  Put(w, step);
+  return {FrameKind::kEnd, std::move(w.bytes())};
+}
+
+RunReturned DecodeEnd(const Frame& f) {
+  PayloadReader in(f.payload);
+  std::int32_t end = 0;
+  RunReturned r;
+  Get(in, end);
+  Get(in, r.step);
+  ExpectEnd(in);
+  if (end < static_cast<int>(RunEnd::kNotStarted) || end > static_cast<int>(RunEnd::kRefused))
+    throw Error(msg::kFrameValueOutOfRange);
+  r.end = static_cast<RunEnd>(end);
+  return r;
 }
 
 }  // namespace bl::relay

@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/newton_pass.h"
 #include "core/run_fixture.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
 #include "params/problem_params.h"
 #include "results/result_tables.h"
+#include "state/run_views.h"
 
 namespace bl::test {
 namespace {
@@ -204,6 +207,176 @@ TEST(BranchPointRuns, PitchforkIsFoundFromTheBifurcatingBranch) {
   EXPECT_NEAR(points[0].tQ, 1.0, 1e-9);
   EXPECT_LE(points[0].largest_t, 1e-6);
   EXPECT_EQ(r.Values("fTABL_Bif.rsl", "  QMOD  = "), (std::vector<double>{9.86960E+00}));
+}
+
+// ---------------------------------------------------------------------------
+// The determinant of a final pass against a dense factorization of the same
+// system, assembled here from the scheme's residuals by central differences.
+// A dense model of any NDIM whose Jacobians are its derivatives:
+//   f_i = (1 + 0.3 i) y_next + 0.2 sum_j cos(0.9 i - 1.1 j) y_j + Q exp(0.1 y_i) (x + 0.5),
+//   g_i = sum_j (a_ij y_j(0) + b_ij y_j(1)) + 0.05 i Q.
+
+double DenseF(int NDIM, int i, double x, double Q, const double* y) {
+  const int next = i % NDIM + 1;
+  double f = (1 + 0.3 * i) * y[next] + Q * std::exp(0.1 * y[i]) * (x + 0.5);
+  for (int j = 1; j <= NDIM; ++j) f += 0.2 * std::cos(0.9 * i - 1.1 * j) * y[j];
+  return f;
+}
+
+double BoundaryA(int NDIM, int i, int j) {
+  return 0.1 * std::sin(1.3 * i + 0.7 * j) + (i == j && 2 * i <= NDIM + 1 ? 1.0 : 0.0);
+}
+double BoundaryB(int NDIM, int i, int j) {
+  return 0.1 * std::cos(0.4 * i + 1.7 * j) + (i == j && 2 * i > NDIM + 1 ? 1.0 : 0.0);
+}
+
+extern "C" void DenseJacobian(std::int32_t NDIM, double DD, double QMOD, double* Q, double** O,
+                              double** R, double*** U) {
+  double* o = *O;
+  double* r = *R;
+  double** u = *U;
+  for (int i = 1; i <= NDIM; ++i) {
+    const double e = std::exp(0.1 * Q[i]);
+    o[i] = DenseF(NDIM, i, DD, QMOD, Q);
+    r[i] = e * (DD + 0.5);
+    for (int j = 1; j <= NDIM; ++j) u[i][j] = 0.2 * std::cos(0.9 * i - 1.1 * j);
+    u[i][i % NDIM + 1] += 1 + 0.3 * i;
+    u[i][i] += 0.1 * QMOD * e * (DD + 0.5);
+    u[i][NDIM + 1] = QMOD * e;
+  }
+}
+
+double g_qmod = 0;  // the QMOD of the boundary conditions (BOND does not receive it)
+
+extern "C" void DenseBoundary(std::int32_t NDIM, std::int32_t N2, std::int32_t N5, double** V,
+                              double*** G) {
+  double** g = *G;
+  for (int i = 1; i <= NDIM; ++i) {
+    double value = 0.05 * i * g_qmod;
+    for (int j = 1; j <= NDIM; ++j) {
+      g[i][j] = BoundaryA(NDIM, i, j);
+      g[i][NDIM + j] = BoundaryB(NDIM, i, j);
+      value += g[i][j] * V[1][j] + g[i][NDIM + j] * V[N5][j];
+    }
+    g[i][N2 + 1] = 0.05 * i;
+    g[i][N2 + 2] = value;
+  }
+}
+
+// The scheme's residuals (boundary conditions, then interval by interval) at
+// the unknowns z: node i's component j at (i-1)*NDIM + j-1, QMOD last.
+std::vector<double> Residuals(const RunState& s, const std::vector<double>& z) {
+  const int NDIM = s.NDIM, N5 = s.N5;
+  const double Q = z.back();
+  auto y = [&](int i) { return z.data() + (i - 1) * NDIM - 1; };  // 1-based row of node i
+  std::vector<double> F;
+  for (int i = 1; i <= NDIM; ++i) {
+    double v = 0.05 * i * Q;
+    for (int j = 1; j <= NDIM; ++j)
+      v += BoundaryA(NDIM, i, j) * y(1)[j] + BoundaryB(NDIM, i, j) * y(N5)[j];
+    F.push_back(v);
+  }
+  std::vector<double> fk(NDIM + 1), fk1(NDIM + 1), ym(NDIM + 1);
+  for (int k = 1; k < N5; ++k) {
+    const double h = s.D[k + 1] - s.D[k], w = h * 0.1666667;
+    for (int i = 1; i <= NDIM; ++i) {
+      fk[i] = DenseF(NDIM, i, s.D[k], Q, y(k));
+      fk1[i] = DenseF(NDIM, i, s.D[k + 1], Q, y(k + 1));
+    }
+    for (int i = 1; i <= NDIM; ++i)
+      ym[i] = (y(k)[i] + y(k + 1)[i]) * 0.5 + (fk[i] - fk1[i]) * (h * 0.125);
+    for (int i = 1; i <= NDIM; ++i) {
+      const double fm = DenseF(NDIM, i, (s.D[k + 1] + s.D[k]) * 0.5, Q, ym.data());
+      F.push_back(y(k)[i] - y(k + 1)[i] + (fk[i] + 4 * fm + fk1[i]) * w);
+    }
+  }
+  return F;
+}
+
+// det of the square matrix by Gaussian elimination with partial pivoting.
+double DenseDeterminant(std::vector<std::vector<double>> a) {
+  const std::size_t n = a.size();
+  double det = 1;
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+    if (p != c) {
+      std::swap(a[p], a[c]);
+      det = -det;
+    }
+    det *= a[c][c];
+    for (std::size_t r = c + 1; r < n; ++r) {
+      const double f = a[r][c] / a[c][c];
+      for (std::size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+    }
+  }
+  return det;
+}
+
+TEST(PassDeterminant, EqualsTheDenseFactorizationAndGivesOneSigmaForEveryParameter) {
+  ModelLibrary lib;
+  lib.BOND = DenseBoundary;
+  lib.JACOB = DenseJacobian;
+  RecordingHost host;
+  const int NDEL = 5, N5 = NDEL + 1;
+  for (const int NDIM : {1, 3}) {
+    SCOPED_TRACE("NDIM " + std::to_string(NDIM));
+    const int N = N5 * NDIM;
+    std::vector<double> z(N + 1);
+    for (int n = 0; n < N; ++n) z[n] = 0.3 * std::sin(0.8 * n + 1.9);
+    z[N] = 0.7;
+    g_qmod = z[N];
+    RunState s;
+    AllocateRunArrays(s, NDIM, 1, NDEL, 10);
+    s.NDEL = NDEL;
+    s.N5 = N5;
+    for (int i = 1; i <= N5; ++i) s.D[i] = static_cast<double>(i - 1) / NDEL;
+    // A: the residuals' derivatives by central differences.
+    std::vector<std::vector<double>> A(N, std::vector<double>(N + 1));
+    for (int c = 0; c <= N; ++c) {
+      std::vector<double> up = z, down = z;
+      const double d = 1e-6;
+      up[c] += d;
+      down[c] -= d;
+      const std::vector<double> fu = Residuals(s, up), fd = Residuals(s, down);
+      for (int r = 0; r < N; ++r) A[r][c] = (fu[r] - fd[r]) / (2 * d);
+    }
+    // QMOD, node 1, inside, node NDEL and node N5 current.
+    struct K {
+      int IIND, JIND;
+    };
+    const K ks[] = {{NDEL + 2, 0}, {1, 1}, {3, NDIM}, {NDEL, 1}, {N5, NDIM}, {2, (NDIM + 1) / 2}};
+    std::vector<double> tangent;  // d(z)/dQMOD from the first (QMOD) pass
+    std::vector<int> sigmas;
+    for (const K& k : ks) {
+      SCOPED_TRACE("IIND " + std::to_string(k.IIND) + " JIND " + std::to_string(k.JIND));
+      for (int i = 1; i <= N5; ++i)
+        for (int j = 1; j <= NDIM; ++j) s.V[i][j] = z[(i - 1) * NDIM + j - 1];
+      s.QMOD = z[N];
+      s.IIND = k.IIND;
+      s.JIND = k.JIND;
+      s.KPASS = 2;
+      NewtonPass(s, lib, host);
+      const long place = ParameterPlace(s, k.IIND, k.JIND);
+      std::vector<std::vector<double>> Jk(N, std::vector<double>());
+      for (int r = 0; r < N; ++r)
+        for (int c = 0; c <= N; ++c)
+          if (c != place - 1) Jk[r].push_back(A[r][c]);
+      const double dense = DenseDeterminant(Jk);
+      const double pass = std::ldexp(s.DETJ.mantissa, static_cast<int>(s.DETJ.exponent));
+      EXPECT_NEAR(pass, dense, 1e-6 * std::fabs(dense)) << pass << " " << dense;
+      if (tangent.empty()) {
+        for (int i = 1; i <= N5; ++i)
+          for (int j = 1; j <= NDIM; ++j) tangent.push_back(-TangentRow(s, i)[j]);
+        tangent.push_back(1.0);
+      }
+      // The branch's direction along k: its tangent's entry there.
+      sigmas.push_back(TestFunction(s.DETJ, place, tangent[place - 1]));
+    }
+    for (int sigma : sigmas) EXPECT_EQ(sigma, sigmas[0]);
+  }
+  EXPECT_TRUE(host.log.empty());
 }
 
 }  // namespace

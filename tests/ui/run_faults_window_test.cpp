@@ -245,9 +245,10 @@ class RunFaultsTest : public QObject {
   }
 
   // Exit only hides the working window: the run goes on, and Work shows the
-  // window again without a question. A question about the run (here Del's)
+  // window again without a question. The question before the program ends
   // holds the run while it is open: nothing of the run is shown and the
-  // tables do not grow; No lets the run go on, Yes stops it.
+  // tables do not grow; No lets the run go on, Yes stops it and the program
+  // ends. Del asks the same and holds the run too.
   void testAQuestionHoldsTheRunAndExitOnlyHidesTheWindow() {
     Bench b({"Bratu"});
     CHECKED(OpenFaulty(b));
@@ -262,34 +263,40 @@ class RunFaultsTest : public QObject {
     QVERIFY(b.wb->running());
     QVERIFY2(b.answers.log.isEmpty(), qPrintable(b.answers.log.join('\n')));
 
-    // What the run has shown and written, when the question opens and when
-    // it is answered a second later.
+    // What the run has shown and written, when a question opens and when it
+    // is answered a second later.
     const fs::path solutions = b.model("Faulty") / "fTABL_Sol.rsl";
     QStringList seen;
     b.answers.question_delay_ms = 1000;
     b.answers.on_question = [&](bool) {
       seen << w->lStepN->text() + " " + QString::number(fs::file_size(solutions));
     };
-    const int before = w->lStepN->text().toInt();
-    b.answers.confirms = {false};
+    const std::pair<QToolButton*, const char*> askers[] = {
+        {b.start()->tbb_Equa_Exit, "the program's end"}, {b.start()->tbb_Equa_Del, "Del"}};
     ClickTab(b.start()->tabs, 1);
-    QTest::mouseClick(b.start()->tbb_Equa_Del, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 5000);
-    QCOMPARE(b.answers.Entries("Confirm: "), QStringList{"Confirm: A run is going. Stop it?"});
-    QCOMPARE(seen[1], seen[0]);
-    QVERIFY(b.wb->running());
-    QTRY_VERIFY_WITH_TIMEOUT(w->lStepN->text().toInt() > seen[1].section(' ', 0, 0).toInt() + 1,
-                             20000);
-    QVERIFY(w->lStepN->text().toInt() > before);
+    for (const auto& [button, what] : askers) {
+      qInfo("asked by %s", what);
+      seen.clear();
+      b.answers.log.clear();
+      b.answers.confirms = {false};
+      QTest::mouseClick(button, Qt::LeftButton);
+      QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 5000);
+      QCOMPARE(b.answers.Entries("Confirm: "), QStringList{"Confirm: A run is going. Stop it?"});
+      QCOMPARE(seen[1], seen[0]);
+      QVERIFY(b.wb->running());
+      QVERIFY(b.start()->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(w->lStepN->text().toInt() > seen[1].section(' ', 0, 0).toInt() + 1,
+                               20000);
+    }
 
     b.answers.question_delay_ms = 0;
     b.answers.on_question = nullptr;
-    b.answers.confirms = {true, false};  // stop the run, keep the model
-    QTest::mouseClick(b.start()->tbb_Equa_Del, Qt::LeftButton);
+    b.answers.confirms = {true};
+    QTest::mouseClick(b.start()->tbb_Equa_Exit, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!b.wb->running(), 10000);
     QTRY_COMPARE(b.answers.Entries("notice: The run was stopped after the point ISTEP = ").size(),
                  1);
-    QVERIFY(fs::exists(b.model("Faulty") / "Special.dll"));
+    QTRY_VERIFY(!b.start()->isVisible());
   }
 };
 

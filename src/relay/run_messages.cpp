@@ -85,6 +85,7 @@ void VisitRequest(Visit&& visit, Request&... r) {
   visit(r.accuracy.exact_weights...);
   visit(r.accuracy.precise...);
   visit(r.accuracy.estimate...);
+  visit(r.accuracy.branch_points...);
   visit(r.notices_do_not_stop...);
 }
 
@@ -134,6 +135,7 @@ void VisitSpecialPoint(Visit&& visit, Mark&... m) {
   visit(m.estimated...);
   visit(m.extrapolated...);
   visit(m.error_estimate...);
+  visit(m.fraction...);
 }
 
 template <class Visit, class... Box>

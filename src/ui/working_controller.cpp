@@ -54,6 +54,8 @@ constexpr int kNoticeShownMs = 8000;
 // The accuracy settings' keys in the model's settings file, in the order of
 // the Method tab's boxes.
 const char* const kAccuracyKeys[3] = {"ExactWeights", "PreciseSpecialPoints", "ErrorEstimate"};
+// The branch-point setting's key (on when the key is missing).
+const char* const kBranchPointsKey = "BranchPoints";
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
@@ -327,6 +329,12 @@ AccuracySettings WorkingController::AccuracyChosen() const {
   a.exact_weights = w_->cb_ExactWeights->isChecked();
   a.precise = w_->cb_Precise->isChecked();
   a.estimate = w_->cb_Estimate->isChecked() && w_->cb_Estimate->isEnabled();
+  // Branch points are looked for unless the model's settings file says
+  // BranchPoints=0.
+  if (!model_.ModelDir.empty()) {
+    const QSettings settings(Q(model_.ModelDir) + "/" + kModelSettingsFile, QSettings::IniFormat);
+    a.branch_points = settings.value(kBranchPointsKey, true).toBool();
+  }
   return a;
 }
 
@@ -406,7 +414,9 @@ void WorkingController::UpdateRunReadouts(const RunState& s) {
 
 void WorkingController::SpecialPointRecorded(const SpecialMark& mark) {
   marks_.push_back(mark);
-  const QString kind = mark.kind == "switch" ? "switch" : "QSolv";
+  const QString kind = mark.kind == "switch"   ? "switch"
+                       : mark.kind == "branch" ? "branch"
+                                               : "QSolv";
   QString text = QString("%1 %2: Q = %3").arg(kind).arg(mark.number).arg(Number(mark.q));
   if (mark.estimated) {
     text = QString("%1 %2: Q = %3 extrapolated; this grid's error \u2248 %4")

@@ -17,6 +17,7 @@ void PassGrowth(Bench& bench);           // passes.cpp, from MeasurePasses's fig
 void MeasureStartup(Bench& bench);       // startup.cpp
 void MeasureOneStepRun(Bench& bench);    // one_step_run.cpp
 void MeasureDrawing(Bench& bench);       // drawing.cpp
+void MeasureHistory(Bench& bench);       // history.cpp
 #ifdef BL_BENCH_WINDOW
 void MeasureRelay(Bench& bench);  // window/relay.cpp
 #endif
@@ -37,9 +38,12 @@ inline constexpr Measurement kMeasurements[] = {
     {MeasureBranchPoints, "--bp-only",
      "the branch-point search's cost on the Bratu example at NDEL = 1000 (bp/run)"},
     {PassGrowth, nullptr, "pass per interval at NDEL = 10000 over 100 (pass/model)"},
-    {MeasureStartup, nullptr, "start-up of a dry run against an empty C program (startup/empty)"},
+    {MeasureStartup, "--startup-only",
+     "start-up of a dry run against an empty C program (startup/empty)"},
     {MeasureOneStepRun, "--run1-only", "a one-step run against an empty C program (run1/empty)"},
     {MeasureDrawing, nullptr, "drawing the diagrams per point against computing it (draw/point)"},
+    {MeasureHistory, "--history-only",
+     "a Bratu run at NDEL = 1000 kept in the history against the same run not (history/run)"},
 #ifdef BL_BENCH_WINDOW
     {MeasureRelay, "--relay-only",
      "a run in the working window against the same run headless (relay/headless)"},

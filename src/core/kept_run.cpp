@@ -26,8 +26,11 @@ const char* EndHow(RunEnd end) {
 
 }  // namespace
 
-KeptRun::KeptRun(Host& host, const RunInputs& in)
-    : host_(host), in_(in), on_(in.keep_history && ReadHistoryBounds(in.model_dir).runs > 0) {}
+KeptRun::KeptRun(Host& host, RunDisplay& display, const RunInputs& in)
+    : host_(host),
+      display_(display),
+      in_(in),
+      on_(in.keep_history && ReadHistoryBounds(in.model_dir).runs > 0) {}
 
 void KeptRun::Begin(const RunState& s, ResultTables& tables) {
   if (!on_) return;
@@ -46,9 +49,10 @@ RunEnd KeptRun::Finish(const RunState& s, const ResultTables& tables, RunEnd end
   e.how = EndHow(end);
   e.text = last_text_;
   e.exit_status = end == RunEnd::kPlanned ? 0 : 1;
+  e.special_points = display_.marks;
   try {
     entry_.Finish(s, tables, e);
-  } catch (const Error& err) {
+  } catch (const std::exception& err) {
     host_.ShowError(err.what());
     return RunEnd::kError;
   }

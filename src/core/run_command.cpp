@@ -204,8 +204,8 @@ RunEnd RunWithTables(RunState& s, ModelLibrary& lib, RunHost& host, const RunInp
 
 RunEnd RunCommand(RunState& s, ModelLibrary& lib, Host& boxes, RunDisplay& display,
                   const RunInputs& in) {
-  KeptRun kept(boxes, in);
-  RunHost host{kept.boxes(), display, in.notices_do_not_stop};
+  KeptRun kept(boxes, display, in);
+  RunHost host{kept.boxes(), kept.display(), in.notices_do_not_stop};
   ResultTables tables;
   const RunEnd end = kept.Finish(s, tables, RunWithTables(s, lib, host, in, tables, kept));
   display.RunEnded(end, s.ISTEP);

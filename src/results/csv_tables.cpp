@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "common/error.h"
 #include "common/file_safety.h"
@@ -22,12 +27,50 @@ std::string Header(const std::string& leading, int NDIM) {
   return h + "\r\n";
 }
 
-// "x,y1,...,yNDIM" of node i with the values y of that node's row.
-std::string NodeColumns(const RunState& s, int i, const double* y) {
-  std::string row = CsvNumber(s.D[i]);
-  for (int j = 1; j <= s.NDIM; ++j) row += "," + CsvNumber(y[j]);
-  return row;
+void Append(std::string& out, double x) {
+  char buf[32];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, x);
+  out.append(buf, r.ptr);
 }
+
+void Append(std::string& out, long long v) {
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// A profile's values, copied: x, y1..yNDIM of nodes 1..N5 (of V or VP).
+struct Profile {
+  int N5 = 0, NDIM = 0;
+  std::vector<double> values;  // node-major, NDIM + 1 per node
+
+  // row(i) gives node i's values y[1..NDIM].
+  template <typename Row>
+  Profile(const RunState& s, Row row) : N5(s.N5), NDIM(s.NDIM) {
+    values.reserve(static_cast<std::size_t>(N5) * (NDIM + 1));
+    for (int i = 1; i <= N5; ++i) {
+      values.push_back(s.D[i]);
+      const double* y = row(i);
+      for (int j = 1; j <= NDIM; ++j) values.push_back(y[j]);
+    }
+  }
+  // One row per node: lead, the node number, x, y1..yNDIM.
+  std::string Rows(const std::string& lead) const {
+    std::string rows;
+    rows.reserve(static_cast<std::size_t>(N5) * (lead.size() + 8 + 24 * (NDIM + 1)));
+    const double* v = values.data();
+    for (int i = 1; i <= N5; ++i) {
+      rows += lead;
+      Append(rows, static_cast<long long>(i));
+      for (int j = 0; j <= NDIM; ++j) {
+        rows += ',';
+        Append(rows, *v++);
+      }
+      rows += "\r\n";
+    }
+    return rows;
+  }
+};
 
 // The value of the current parameter: a node value, or QMOD.
 double CurrentValue(const RunState& s) {
@@ -43,56 +86,167 @@ std::string CsvNumber(double x) {
   return std::string(buf, r.ptr);
 }
 
+// The thread that formats and writes the rows when they go in the
+// background: texts are written in the order they were handed over; after a
+// failed write the rest is dropped and the failure kept for Close.
+class CsvTables::Writer {
+ public:
+  Writer() : thread_([this] { Loop(); }) {}
+  ~Writer() { Stop(); }
+
+  // Hands a text over. The thread is woken only for a batch of texts (or
+  // after a while), so that handing one over costs the run no system call.
+  void Post(std::function<void()> job) {
+    bool wake = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      wake = jobs_.size() == kBatch;
+    }
+    if (wake) wake_.notify_one();
+  }
+  // Waits for every text handed over; returns the first failure's text, or "".
+  std::string Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 2;  // a point: its solution rows and branch row
+  static constexpr std::chrono::milliseconds kAWhile{20};
+
+  void Loop() {
+    for (;;) {
+      std::deque<std::function<void()>> batch;
+      bool done = false;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait_for(lock, kAWhile, [this] { return done_ || jobs_.size() >= kBatch; });
+        batch.swap(jobs_);
+        done = done_;
+      }
+      for (auto& job : batch) {
+        if (!error_.empty()) break;
+        try {
+          job();
+        } catch (const std::exception& e) {
+          error_ = e.what();
+        }
+      }
+      if (done) {
+        // Texts handed over before Stop are all in this batch or an earlier one.
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) return;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool done_ = false;
+  std::string error_;  // written and read only by the thread until it is joined
+  std::thread thread_;
+};
+
+CsvTables::CsvTables() = default;
 CsvTables::~CsvTables() { CloseQuietly(); }
 
-void CsvTables::Open(const std::string& model_dir, int NDIM, bool with_estimate) {
+void CsvTables::Emit(File f, std::function<std::string()> make) {
+  if (writer_) {
+    writer_->Post([this, f, make = std::move(make)] { Write(f, make()); });
+  } else {
+    Write(f, make());
+  }
+}
+
+std::string CsvTables::StopWriterText() {
+  if (!writer_) return "";
+  const std::string error = writer_->Stop();
+  writer_.reset();
+  background_open_ = false;
+  return error;
+}
+
+void CsvTables::Open(const std::string& model_dir, int NDIM, bool with_estimate,
+                     bool in_background) {
   CloseQuietly();
   with_estimate_ = with_estimate;
   const std::string estimate = with_estimate ? ",QMOD_fine,QMOD_extrapolated,error_estimate" : "";
   const std::string heads[kFileCount] = {
-      "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2\r\n",
+      "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2,BFX\r\n",
       Header("step,node,x", NDIM),
       Header("kind,number,QMOD" + estimate + ",step_before,step_after,node,x", NDIM),
   };
-  try {
-    for (int f = 0; f < kFileCount; ++f) {
-      const std::filesystem::path path = std::filesystem::path(model_dir) / kCsvFileNames[f];
-      paths_[f] = path.string();
-      files_[f] = CreateReplacing(paths_[f]);
-      if (!files_[f]) throw Error(FileErrorText(errno, true, paths_[f]));
-      Write(static_cast<File>(f), heads[f]);
+  for (int f = 0; f < kFileCount; ++f)
+    paths_[f] = (std::filesystem::path(model_dir) / kCsvFileNames[f]).string();
+  pending_branch_ = nullptr;
+  auto create = [this, heads] {
+    try {
+      for (int f = 0; f < kFileCount; ++f) {
+        files_[f] = CreateReplacing(paths_[f]);
+        if (!files_[f]) throw Error(FileErrorText(errno, true, paths_[f]));
+        Write(static_cast<File>(f), heads[f]);
+      }
+    } catch (...) {
+      CloseFilesQuietly(files_.data(), files_.size());
+      throw;
     }
-  } catch (...) {
-    CloseQuietly();
-    throw;
-  }
-  pending_branch_.clear();
+  };
+  if (!in_background) return create();
+  // The files are created on the writer's thread too; the run goes on.
+  writer_ = std::make_unique<Writer>();
+  background_open_ = true;
+  writer_->Post(create);
 }
 
 void CsvTables::Write(File f, const std::string& text) { WriteFlushed(files_[f], text, paths_[f]); }
 
 void CsvTables::WriteSolution(const RunState& s) {
   if (!is_open()) return;
-  std::string rows;
-  const std::string step = std::to_string(s.ISTEP);
-  for (int i = 1; i <= s.N5; ++i) {
-    rows += step + "," + std::to_string(i) + "," + NodeColumns(s, i, s.V[i]) + "\r\n";
-  }
-  Write(kSolutions, rows);
-  pending_branch_ = step + "," + CsvNumber(s.QMOD) + "," + std::to_string(s.IIND) + "," +
-                    std::to_string(s.JIND) + "," + CsvNumber(CurrentValue(s)) + "," +
-                    CsvNumber(s.INACC) + "," + std::to_string(s.N5);
+  const long long step = s.ISTEP;
+  Emit(kSolutions, [step, p = Profile(s, [&s](int i) -> const double* { return s.V[i]; })] {
+    std::string lead;
+    Append(lead, step);
+    lead += ',';
+    return p.Rows(lead);
+  });
+  pending_branch_ = [step, qmod = s.QMOD, iind = s.IIND, jind = s.JIND, current = CurrentValue(s),
+                     inacc = s.INACC, n5 = s.N5](const std::string& end) {
+    std::string row;
+    Append(row, step);
+    row += ',';
+    Append(row, qmod);
+    row += ',';
+    Append(row, static_cast<long long>(iind));
+    row += ',';
+    Append(row, static_cast<long long>(jind));
+    row += ',';
+    Append(row, current);
+    row += ',';
+    Append(row, inacc);
+    row += ',';
+    Append(row, static_cast<long long>(n5));
+    return row + end;
+  };
 }
 
 void CsvTables::FinishBranchRow(const RunState& s, bool restart) {
-  if (!is_open() || pending_branch_.empty()) return;
+  if (!is_open() || !pending_branch_) return;
   // BIFC keeps the point of step ISTEP at index ISTEP + 1.
   const int k = s.ISTEP + 1;
   const bool stored = k >= 0 && k < static_cast<int>(s.BF1.size());
   const std::string bf =
-      stored ? CsvNumber(s.BF1[k]) + "," + CsvNumber(s.BF2[k]) : std::string(",");
-  Write(kBranch, pending_branch_ + "," + (restart ? "1" : "0") + "," + bf + "\r\n");
-  pending_branch_.clear();
+      stored ? CsvNumber(s.BF1[k]) + "," + CsvNumber(s.BF2[k]) + "," + CsvNumber(s.BFX[k])
+             : std::string(",,");
+  const std::string end = std::string(",") + (restart ? "1" : "0") + "," + bf + "\r\n";
+  Emit(kBranch, [row = std::move(pending_branch_), end] { return row(end); });
+  pending_branch_ = nullptr;
 }
 
 void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int number, double qmod) {
@@ -110,15 +264,15 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
   const std::string lead = std::string(kind) + "," + std::to_string(number) + "," +
                            CsvNumber(qmod) + estimate + "," + std::to_string(s.ISTEP - 1) + "," +
                            std::to_string(s.ISTEP) + ",";
-  std::string rows;
-  for (int i = 1; i <= s.N5; ++i) {
-    rows += lead + std::to_string(i) + "," + NodeColumns(s, i, PreviousPointRow(s, i)) + "\r\n";
-  }
-  Write(kSpecial, rows);
+  Emit(kSpecial, [lead, p = Profile(s, [&s](int i) { return PreviousPointRow(s, i); })] {
+    return p.Rows(lead);
+  });
 }
 
 void CsvTables::Close() {
+  const std::string written = StopWriterText();
   const std::string first = CloseFiles(files_.data(), paths_.data(), files_.size());
+  if (!written.empty()) throw Error(written);
   if (!first.empty()) throw Error(first);
 }
 
@@ -129,6 +283,9 @@ std::vector<std::string> CsvTables::Paths() const {
   return out;
 }
 
-void CsvTables::CloseQuietly() { CloseFilesQuietly(files_.data(), files_.size()); }
+void CsvTables::CloseQuietly() {
+  StopWriterText();
+  CloseFilesQuietly(files_.data(), files_.size());
+}
 
 }  // namespace bl

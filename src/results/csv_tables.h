@@ -3,7 +3,8 @@
 //   branch.csv          one row per recorded point: step, QMOD, the current
 //                       parameter's indices and value, the inaccuracy, N5,
 //                       whether a restart follows, and the point's
-//                       multiplicity values BF1, BF2;
+//                       multiplicity values BF1, BF2 and their abscissa BFX
+//                       (what the multiplicity diagram draws);
 //   solutions.csv       long format, one row per recorded point and node:
 //                       step, node, x, y1..yNDIM;
 //   special_points.csv  one row per node of every given-value solution,
@@ -20,6 +21,8 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ std::string CsvNumber(double x);
 
 class CsvTables {
  public:
-  CsvTables() = default;
+  CsvTables();
   ~CsvTables();  // closes without reporting errors
   CsvTables(const CsvTables&) = delete;
   CsvTables& operator=(const CsvTables&) = delete;
@@ -45,9 +48,13 @@ class CsvTables {
   // header rows for NDIM components. Throws Error with the file error text.
   // With the error estimate, special_points.csv has the columns QMOD_fine,
   // QMOD_extrapolated and error_estimate after QMOD (filled for a switch
-  // point whose estimate is valid, empty otherwise).
-  void Open(const std::string& model_dir, int NDIM, bool with_estimate = false);
-  bool is_open() const { return files_[0] != nullptr; }
+  // point whose estimate is valid, empty otherwise). With in_background the
+  // rows are formatted and written by a thread of their own from copies of
+  // the values, so the run goes on at once (the history of runs writes its
+  // files so); their errors come out at Close.
+  void Open(const std::string& model_dir, int NDIM, bool with_estimate = false,
+            bool in_background = false);
+  bool is_open() const { return background_open_ || files_[0] != nullptr; }
 
   // At the solution record of an accepted point: its profile into
   // solutions.csv; the branch row's first part (step, QMOD, IIND, JIND, the
@@ -70,12 +77,20 @@ class CsvTables {
 
  private:
   enum File { kBranch, kSolutions, kSpecial, kFileCount };
+  class Writer;
   void Write(File f, const std::string& text);
+  // Writes the text that make gives: at once, or on the writer's thread.
+  void Emit(File f, std::function<std::string()> make);
+  // Waits for the writer's thread (when there is one) and ends it; returns
+  // its first failure's text, or "".
+  std::string StopWriterText();
 
   std::array<std::FILE*, kFileCount> files_{};
   std::array<std::string, kFileCount> paths_{};  // for the error texts
   bool with_estimate_ = false;
-  std::string pending_branch_;  // the branch row's first part, until FinishBranchRow
+  std::function<std::string(const std::string&)> pending_branch_;  // the row, given its end
+  std::unique_ptr<Writer> writer_;  // set when the rows are written in the background
+  bool background_open_ = false;    // the files are the writer's until it stops
 };
 
 }  // namespace bl

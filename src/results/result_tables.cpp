@@ -130,9 +130,10 @@ void ResultTables::Open(const std::string& model_name, const std::string& model_
   }
 }
 
-void ResultTables::OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate) {
+void ResultTables::OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate,
+                           bool in_background) {
   try {
-    csv_.Open(model_dir, NDIM, with_estimate);
+    csv_.Open(model_dir, NDIM, with_estimate, in_background);
   } catch (...) {
     CloseQuietly();
     throw;

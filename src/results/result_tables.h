@@ -40,7 +40,10 @@ class ResultTables {
   // Also writes the full-precision CSV files beside the tables (branch.csv,
   // solutions.csv, special_points.csv) for NDIM components: the records below
   // add their rows to them. Call after Open.
-  void OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate = false);
+  // With in_background, their rows are written by a thread of their own
+  // (CsvTables::Open).
+  void OpenCsv(const std::string& model_dir, int NDIM, bool with_estimate = false,
+               bool in_background = false);
 
   // Creates fTABL_Bpt.rsl (with the tables' header and its own title) and
   // branch_points.csv for NDIM components (BranchPointFiles). Call after Open.

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <ctime>
 #include <fstream>
+#include <future>
+#include <map>
+#include <set>
 
 #include "common/error.h"
 #include "common/messages.h"
@@ -71,49 +74,55 @@ int CreateRunFolder(const fs::path& model_dir, fs::path& dir) {
   throw Error(FileErrorText(EEXIST, true, dir.string()));
 }
 
-void WriteInputs(const fs::path& dir, const RunState& s, const ParameterSets& sets) {
+void WriteInputs(const fs::path& dir, int NDIM, int NPAR, const JsonValue& dims,
+                 const ParameterSets& sets) {
   WriteMethodParams(sets.method, (dir / "Meth_Param.ish").string());
-  WriteModelParams(sets.model, s.NPAR, (dir / "Modl_Param.ish").string());
-  WriteProblemParams(sets.problem, s.NDIM, (dir / "Prob_Param.ish").string());
+  WriteModelParams(sets.model, NPAR, (dir / "Modl_Param.ish").string());
+  WriteProblemParams(sets.problem, NDIM, (dir / "Prob_Param.ish").string());
   WriteGraphParams(sets.graph, (dir / "Grap_Param.ish").string());
-  WriteLines((dir / "Dimens.ish").string(), {std::to_string(s.NDIM), std::to_string(s.NPAR),
-                                             std::to_string(s.NMAX), std::to_string(s.NBIF)});
+  std::vector<std::string> lines;
+  for (const char* name : {"NDIM", "NPAR", "NMAX", "NBIF"})
+    lines.push_back(std::to_string(dims[name].Int()));
+  WriteLines((dir / "Dimens.ish").string(), lines);
+}
+
+// Keeps a file the run writes under a second name in the run's folder, as
+// soon as it is open: a hard link costs nothing, holds every record as it
+// is written (also of a run that dies), and the next run writes its own
+// files as new files renamed over the model directory's names, never into
+// these. False when the file lies in the folder already or the file system
+// has no links (the file is then copied when the run has ended).
+bool LinkInto(const fs::path& file, const fs::path& dir) {
+  if (file.parent_path() == dir) return true;
+  std::error_code ec;
+  fs::create_hard_link(file, dir / file.filename(), ec);
+  return !ec;
 }
 
 void CopyInto(const fs::path& file, const fs::path& dir) {
+  if (file.parent_path() == dir) return;
   std::error_code ec;
   fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing, ec);
   if (ec) throw Error(FileErrorText(ec.value(), true, (dir / file.filename()).string()));
 }
 
-// Where the run started: the kind of initial approximation, the start
-// values and, for a start table, the point it was written from.
-JsonValue StartRecord(const RunState& s, const HistoryRun& run, const fs::path& dir) {
-  JsonValue start = JsonValue::Object();
-  start.Set("INAP", s.INAP);
-  if (s.INAP == 1) {
-    std::error_code ec;
-    const fs::path table = fs::absolute(run.initial_table_path, ec);
-    start.Set("table", table.string());
-    fs::copy_file(table, dir / kStartTableName, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw Error(FileErrorText(ec.value(), true, (dir / kStartTableName).string()));
-    const std::vector<std::string> lines = ReadLines((dir / kStartTableName).string());
-    if (!lines.empty()) {
-      if (const auto from = ParseStartTableTitle(lines[0])) {
-        JsonValue f = JsonValue::Object();
-        f.Set("run", from->first);
-        f.Set("point", from->second.kind);
-        f.Set("number", from->second.number);
-        start.Set("from", f);
-      }
-    }
+// A start table read (INAP = 1): kept with the run, and the point it was
+// written from, when its first line names one.
+void AddStartTable(JsonValue& start, const std::string& path, const fs::path& dir) {
+  std::error_code ec;
+  const fs::path table = fs::absolute(path, ec);
+  start.Set("table", table.string());
+  fs::copy_file(table, dir / kStartTableName, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw Error(FileErrorText(ec.value(), true, (dir / kStartTableName).string()));
+  const std::vector<std::string> lines = ReadLines((dir / kStartTableName).string());
+  if (lines.empty()) return;
+  if (const auto from = ParseStartTableTitle(lines[0])) {
+    JsonValue f = JsonValue::Object();
+    f.Set("run", from->first);
+    f.Set("point", from->second.kind);
+    f.Set("number", from->second.number);
+    start.Set("from", f);
   }
-  start.Set("NDEL", s.NDEL);
-  start.Set("QMOD", s.QMOD);
-  start.Set("IIND", s.IIND);
-  start.Set("JIND", s.JIND);
-  start.Set("DIREC", s.DIREC);
-  return start;
 }
 
 JsonValue AccuracyRecord(const AccuracySettings& a) {
@@ -124,17 +133,19 @@ JsonValue AccuracyRecord(const AccuracySettings& a) {
   return o;
 }
 
-JsonValue SpecialPointsRecord(const fs::path& dir) {
+JsonValue SpecialPointsRecord(const std::vector<SpecialMark>& marks) {
   JsonValue list = JsonValue::Array();
-  std::error_code ec;
-  if (!fs::exists(dir / "special_points.csv", ec)) return list;
-  for (const KeptSpecialPoint& p : ReadKeptSpecialPoints(dir)) {
+  for (const SpecialMark& m : marks) {
     JsonValue o = JsonValue::Object();
-    o.Set("kind", p.kind);
-    o.Set("number", p.number);
-    o.Set("QMOD", p.QMOD);
-    o.Set("step_before", p.step_before);
-    o.Set("step_after", p.step_after);
+    o.Set("kind", m.kind);
+    o.Set("number", m.number);
+    o.Set("QMOD", m.q);
+    o.Set("step_before", m.step_after - 1);
+    o.Set("step_after", m.step_after);
+    if (m.estimated) {
+      o.Set("QMOD_extrapolated", m.extrapolated);
+      o.Set("error_estimate", m.error_estimate);
+    }
     list.Add(o);
   }
   return list;
@@ -154,6 +165,27 @@ std::uintmax_t FolderBytes(const fs::path& dir) {
     if (it->is_regular_file(ec)) bytes += it->file_size(ec);
   }
   return bytes;
+}
+
+// The kept runs' sizes, noted in runs/sizes (one "run bytes" line each) so
+// that a cut does not measure every folder again; a run not noted there (or
+// noted by another version of it) is measured.
+constexpr const char* kSizesFile = "sizes";
+
+std::map<int, std::uintmax_t> NotedSizes(const fs::path& model_dir) {
+  std::map<int, std::uintmax_t> sizes;
+  std::ifstream f(RunsDir(model_dir) / kSizesFile);
+  int run = 0;
+  std::uintmax_t bytes = 0;
+  while (f >> run >> bytes) sizes[run] = bytes;
+  return sizes;
+}
+
+void NoteSizes(const fs::path& model_dir, const std::map<int, std::uintmax_t>& sizes) {
+  std::vector<std::string> lines;
+  for (const auto& [run, bytes] : sizes)
+    lines.push_back(std::to_string(run) + " " + std::to_string(bytes));
+  WriteLines((RunsDir(model_dir) / kSizesFile).string(), lines);
 }
 
 }  // namespace
@@ -192,39 +224,64 @@ void RunHistoryEntry::Begin(const RunState& s, const HistoryRun& run, ResultTabl
   const auto started = std::chrono::system_clock::now();
   const fs::path model_dir = run.model_dir;
   number_ = CreateRunFolder(model_dir, dir_);
-  NoteLastNumber(model_dir, number_);
-  WriteInputs(dir_, s, *run.sets);
+  // The run's own CSV files go into the model directory as they are
+  // written; the history's, when there are none, are written by a thread of
+  // their own so that the run does not wait for them.
+  if (!tables.csv_open()) tables.OpenCsv(dir_.string(), s.NDIM, s.accuracy.EstimateOn(), true);
   record_ = JsonValue::Object();
   record_.Set("run", number_);
   record_.Set("model", run.model_name);
   record_.Set("model_dir", run.model_dir);
   record_.Set("start_time", UtcTimeText(started));
   record_.Set("end_time", nullptr);
-  JsonValue library = JsonValue::Object();
-  library.Set("file", kLibraryFile);
-  library.Set("sha256", FileSha256Hex((model_dir / kLibraryFile).string()));
-  record_.Set("library", library);
-  record_.Set("branchline_version", BL_VERSION);
   JsonValue dims = JsonValue::Object();
   dims.Set("NDIM", s.NDIM);
   dims.Set("NPAR", s.NPAR);
   dims.Set("NMAX", s.NMAX);
   dims.Set("NBIF", s.NBIF);
-  record_.Set("dimensions", dims);
-  record_.Set("start", StartRecord(s, run, dir_));
-  record_.Set("accuracy", AccuracyRecord(s.accuracy));
-  record_.Set("write_csv", run.write_csv);
-  record_.Set("end", nullptr);
-  WriteRecord();
-  if (!tables.csv_open()) tables.OpenCsv(dir_.string(), s.NDIM, s.accuracy.EstimateOn());
+  JsonValue start = JsonValue::Object();
+  start.Set("INAP", s.INAP);
+  start.Set("NDEL", s.NDEL);
+  start.Set("QMOD", s.QMOD);
+  start.Set("IIND", s.IIND);
+  start.Set("JIND", s.JIND);
+  start.Set("DIREC", s.DIREC);
+  // The files the run writes are linked, the inputs written, the library
+  // hashed, the start table copied and the oldest runs removed beside the
+  // run, from copies of what they need.
+  inputs_ = std::async(std::launch::async, [this, dims, start, model_dir, run, sets = *run.sets,
+                                            NPAR = s.NPAR, NDIM = s.NDIM, accuracy = s.accuracy,
+                                            written = tables.WrittenFiles()]() mutable {
+    for (const std::string& file : written)
+      if (LinkInto(file, dir_)) linked_.insert(file);
+    WriteInputs(dir_, NDIM, NPAR, dims, sets);
+    JsonValue library = JsonValue::Object();
+    library.Set("file", kLibraryFile);
+    library.Set("sha256", FileSha256Hex((model_dir / kLibraryFile).string()));
+    if (start["INAP"].Int() == 1) AddStartTable(start, run.initial_table_path, dir_);
+    record_.Set("library", library);
+    record_.Set("branchline_version", BL_VERSION);
+    record_.Set("dimensions", dims);
+    record_.Set("start", start);
+    record_.Set("accuracy", AccuracyRecord(accuracy));
+    record_.Set("write_csv", run.write_csv);
+    record_.Set("end", nullptr);
+    WriteRecord();
+    NoteLastNumber(model_dir, number_);
+    // Room for this run, made while it computes.
+    CutHistory(model_dir, ReadHistoryBounds(model_dir), number_);
+  });
+}
+
+RunHistoryEntry::~RunHistoryEntry() {
+  if (inputs_.valid()) inputs_.wait();
 }
 
 void RunHistoryEntry::Finish(const RunState& s, const ResultTables& tables, const HistoryEnd& end) {
   if (!begun()) return;
-  for (const std::string& file : tables.WrittenFiles()) {
-    const fs::path path(file);
-    if (path.parent_path() != dir_) CopyInto(path, dir_);
-  }
+  if (inputs_.valid()) inputs_.get();  // throws what writing the inputs threw
+  for (const std::string& file : tables.WrittenFiles())
+    if (!linked_.count(file)) CopyInto(file, dir_);
   record_.Set("end_time", UtcTimeText(std::chrono::system_clock::now()));
   JsonValue e = JsonValue::Object();
   e.Set("how", end.how);
@@ -232,7 +289,7 @@ void RunHistoryEntry::Finish(const RunState& s, const ResultTables& tables, cons
   e.Set("exit_status", end.exit_status);
   record_.Set("end", e);
   record_.Set("points", s.ISTEP);
-  record_.Set("special_points", SpecialPointsRecord(dir_));
+  record_.Set("special_points", SpecialPointsRecord(end.special_points));
   WriteRecord();
   const fs::path model_dir = dir_.parent_path().parent_path();
   CutHistory(model_dir, ReadHistoryBounds(model_dir), number_);
@@ -244,11 +301,18 @@ void RunHistoryEntry::WriteRecord() const {
 
 void CutHistory(const fs::path& model_dir, const HistoryBounds& bounds, int keep) {
   std::vector<int> runs = KeptRuns(model_dir);
+  const std::map<int, std::uintmax_t> noted = NotedSizes(model_dir);
+  std::map<int, std::uintmax_t> now;
   std::vector<std::uintmax_t> sizes;
   std::uintmax_t total = 0;
   for (int run : runs) {
-    sizes.push_back(FolderBytes(RunDir(model_dir, run)));
-    total += sizes.back();
+    const auto it = noted.find(run);
+    // The run just kept has grown since it was noted, if it was.
+    const std::uintmax_t bytes =
+        it != noted.end() && run != keep ? it->second : FolderBytes(RunDir(model_dir, run));
+    sizes.push_back(bytes);
+    now[run] = bytes;
+    total += bytes;
   }
   std::size_t kept = runs.size();
   for (std::size_t k = 0; k < runs.size(); ++k) {
@@ -260,7 +324,9 @@ void CutHistory(const fs::path& model_dir, const HistoryBounds& bounds, int keep
     if (ec) throw Error(FileErrorText(ec.value(), true, RunDir(model_dir, runs[k]).string()));
     --kept;
     total -= sizes[k];
+    now.erase(runs[k]);
   }
+  if (now != noted) NoteSizes(model_dir, now);
 }
 
 std::vector<KeptRunSummary> ListKeptRuns(const fs::path& model_dir) {

@@ -14,9 +14,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "results/axes_plot.h"
 #include "results/json_text.h"
 
 namespace bl {
@@ -52,19 +55,26 @@ struct HistoryEnd {
   std::string how;   // "planned", "error", "stopped", "refused"
   std::string text;  // the last box, notice or error of the run ("" when none)
   int exit_status = 0;
+  std::vector<SpecialMark> special_points;  // as the run reported them
 };
 
 class RunHistoryEntry {
  public:
-  // Creates the next numbered folder and writes the inputs and run.json; with
-  // the CSV files not going into the model directory, opens them in the
-  // folder. Call when the setup has passed and before the first point.
-  // Throws Error with the file error text.
+  RunHistoryEntry() = default;
+  ~RunHistoryEntry();  // waits for the inputs being written
+  RunHistoryEntry(const RunHistoryEntry&) = delete;
+  RunHistoryEntry& operator=(const RunHistoryEntry&) = delete;
+  // Creates the next numbered folder; with the CSV files not going into the
+  // model directory, opens them there (written in the background). The
+  // inputs, the library's hash and the first run.json are written by a
+  // thread of their own from copies of what they need. Call when the setup
+  // has passed and before the first point. Throws Error with the file error
+  // text.
   void Begin(const RunState& s, const HistoryRun& run, ResultTables& tables);
   bool begun() const { return number_ > 0; }
-  // Copies the files the run wrote (the tables closed), completes run.json
-  // and cuts the history to the model's bounds (never the run just kept).
-  // Throws Error with the file error text.
+  // Waits for the inputs, copies the files the run wrote (the tables
+  // closed), completes run.json and cuts the history to the model's bounds
+  // (never the run just kept). Throws Error with the file error text.
   void Finish(const RunState& s, const ResultTables& tables, const HistoryEnd& end);
 
   int number() const { return number_; }
@@ -76,6 +86,8 @@ class RunHistoryEntry {
   int number_ = 0;
   std::filesystem::path dir_;
   JsonValue record_;
+  std::future<void> inputs_;      // the inputs, the library's hash, the first run.json
+  std::set<std::string> linked_;  // the files kept by a link (set by inputs_)
 };
 
 // Removes the oldest kept runs while more than bounds.runs are kept or they

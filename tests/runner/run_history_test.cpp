@@ -158,6 +158,28 @@ TEST_F(RunHistory, StartPastTheFoldFollowsTheUpperBranchBackAndDownTheLowerOne) 
   EXPECT_EQ(all.Items()[1]["points"].Int(), static_cast<int>(next.back().step) + 1);
 }
 
+// The history writes its CSV files beside the run (on a thread of its own)
+// when the run writes none into the model directory; with --csv it keeps
+// the run's own. Both are the same bytes.
+TEST_F(RunHistory, KeptCsvFilesAreTheRunsOwn) {
+  ASSERT_EQ(Run("").status, 0);
+  ASSERT_EQ(Run("--csv").status, 0);
+  for (const char* name : {"branch.csv", "solutions.csv", "special_points.csv"}) {
+    const std::string own = ReadFile(model_ / name);
+    EXPECT_GT(own.size(), 100u) << name;
+    EXPECT_EQ(ReadFile(RunDir(model_, 1) / name), own) << name;
+    EXPECT_EQ(ReadFile(RunDir(model_, 2) / name), own) << name;
+  }
+  EXPECT_TRUE(RunRecord(model_, 2)["write_csv"].Bool());
+  // A later run writes new files under the model directory's names: the
+  // kept ones stay as they were.
+  const std::string kept = ReadFile(RunDir(model_, 2) / "fTABL_Sol.rsl");
+  ASSERT_EQ(Run("--set NEND=1").status, 0);
+  EXPECT_NE(ReadFile(model_ / "fTABL_Sol.rsl"), kept);
+  EXPECT_EQ(ReadFile(RunDir(model_, 2) / "fTABL_Sol.rsl"), kept);
+  EXPECT_EQ(ReadFile(RunDir(model_, 2) / "branch.csv"), ReadFile(RunDir(model_, 1) / "branch.csv"));
+}
+
 TEST_F(RunHistory, StartAtTheSwitchPointWithANodeValueCurrentStaysOnTheBranch) {
   ASSERT_EQ(Run("").status, 0);
   const std::vector<KeptStep> steps = ReadKeptSteps(RunDir(model_, 1));

@@ -1,5 +1,6 @@
 // Kept runs drawn beside a run by branchline-run --overlay: the exothermic
-// example's S-shaped branch for three values of EPS, two of them kept.
+// example's S-shaped branch for three values of EPS, the first two runs kept
+// in the model's history and overlaid on the third.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -36,33 +37,36 @@ QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 class Overlay : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // The model and runs 1 and 2, kept by the runs themselves, made once for
+  // the tests here; a failure on the way fails every test (in
+  // SetUpTestSuite it would only skip them).
+  void SetUp() override {
+    if (!prepared_) {
+      prepared_ = true;
+      Prepare();
+    }
+    ASSERT_TRUE(ready_) << "the model or its kept runs could not be made";
+  }
+  static void Prepare() {
     project_ = new TempDir;
     dir_ = PrepareExampleModel("Exothermic", project_->path());
-    // Runs 1 and 2 kept as the history keeps them: their CSV files in
-    // runs/NNNN (P2 is EPS).
-    for (auto [run, eps] : {std::pair{1, "0.2"}, {2, "0.1"}}) {
-      const Result r =
-          RunRunner("--csv --set P2=" + std::string(eps) + " Exothermic", project_->path());
-      if (r.status != 0) setup_error_ += r.err;
-      fs::create_directories(RunDir(dir_, run));
-      for (const char* f : {"branch.csv", "solutions.csv", "special_points.csv"})
-        fs::copy_file(dir_ / f, RunDir(dir_, run) / f, fs::copy_options::overwrite_existing);
+    for (const char* eps : {"0.2", "0.1"}) {  // P2 is EPS
+      const Result r = RunRunner("--set P2=" + std::string(eps) + " Exothermic", project_->path());
+      ASSERT_EQ(r.status, 0) << r.err;
     }
+    ASSERT_EQ(KeptRuns(dir_), (std::vector<int>{1, 2}));
+    ready_ = true;
   }
-  // A failure while the runs were kept fails every test (an assertion in
-  // SetUpTestSuite would only skip them).
-  void SetUp() override { ASSERT_EQ(setup_error_, ""); }
   static void TearDownTestSuite() { delete project_; }
   static fs::path Out(const std::string& name) { return project_->path() / name; }
 
   static TempDir* project_;
   static fs::path dir_;
-  static std::string setup_error_;
+  static bool prepared_, ready_;
 };
 TempDir* Overlay::project_ = nullptr;
 fs::path Overlay::dir_;
-std::string Overlay::setup_error_;
+bool Overlay::prepared_ = false, Overlay::ready_ = false;
 
 TEST_F(Overlay, KeptRunsLieBeneathTheRunInTheirOwnColours) {
   const Result alone = RunRunner("--set P2=0.15 --png alone Exothermic", project_->path());

@@ -38,9 +38,12 @@ inline constexpr Measurement kMeasurements[] = {
     {MeasureBranchPoints, "--bp-only",
      "the branch-point search's cost on the Bratu example at NDEL = 1000 (bp/run)"},
     {PassGrowth, nullptr, "pass per interval at NDEL = 10000 over 100 (pass/model)"},
-    {MeasureStartup, nullptr, "start-up of a dry run against an empty C program (startup/empty)"},
+    {MeasureStartup, "--startup-only",
+     "start-up of a dry run against an empty C program (startup/empty)"},
     {MeasureOneStepRun, "--run1-only", "a one-step run against an empty C program (run1/empty)"},
-    {MeasureDrawing, nullptr, "drawing the diagrams per point against computing it (draw/point)"},
+    {MeasureDrawing, "--drawing-only",
+     "drawing the diagrams per point against computing it (draw/point), and with two kept "
+     "runs overlaid (overlay/draw)"},
     {MeasureHistory, "--history-only",
      "a Bratu run at NDEL = 1000 kept in the history against the same run not (history/run)"},
 #ifdef BL_BENCH_WINDOW

@@ -36,8 +36,12 @@ class DiagramPictures {
   // x-axis (empty: "Q"). False when a file cannot be written.
   virtual bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix,
                                 const char* q_name) = 0;
-  // Why the last save failed, naming the file ("Not a regular file: PATH",
-  // "File access denied: PATH"); valid until the next call.
+  // Kept runs of the model in model_dir drawn beside the live run in the
+  // multiplicity pictures (runs: "1,3"; empty: none). False when a run
+  // cannot be read.
+  virtual bool SetOverlays(const char* model_dir, const char* runs) = 0;
+  // Why the last save or SetOverlays failed, naming the file or the run ("Not a regular file:
+  // PATH", "File access denied: PATH"); valid until the next call.
   virtual const char* LastError() const = 0;
 };
 

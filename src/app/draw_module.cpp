@@ -4,12 +4,14 @@
 // only for --png and --svg.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/diagram_pictures.h"
 #include "results/axes_plot.h"
 #include "results/draw/axes_drawing.h"
 #include "results/draw/diagram_images.h"
 #include "results/draw/picture_files.h"
+#include "results/kept_branch.h"
 
 namespace bl {
 namespace {
@@ -24,26 +26,37 @@ class ModulePictures : public DiagramPictures {
     return Saved([&] { SavePng(images_.component(), path); });
   }
   bool SaveMultiplicityPng(const char* path) override {
-    return Saved([&] { SavePng(images_.multiplicity(), path); });
+    return Saved([&] { SavePng(images_.shown_multiplicity(), path); });
   }
   bool SaveAxesPictures(const RunState& s, const char* marks, const char* prefix,
                         const char* q_name) override {
     const std::string p = prefix;
     return Saved([&] {
       SaveAxesPlot(ComponentAxesPlot(s), p + "-components");
-      SaveAxesPlot(MultiplicityAxesPlot(s, ParseMarksText(marks), q_name), p + "-multiplicity");
+      SaveAxesPlot(MultiplicityAxesPlot(s, ParseMarksText(marks), q_name, images_.overlays()),
+                   p + "-multiplicity");
+    });
+  }
+  bool SetOverlays(const char* model_dir, const char* runs) override {
+    return Saved([&] {
+      std::vector<KeptBranch> kept;
+      const std::string text = runs;
+      if (!text.empty())
+        for (int run : ParseRunList(text).value_or(std::vector<int>{}))
+          kept.push_back(ReadKeptBranch(model_dir, run));
+      images_.SetOverlays(std::move(kept));
     });
   }
   const char* LastError() const override { return error_.c_str(); }
 
  private:
-  // Runs save; a failure's text is kept for LastError, since no exception
+  // Runs an action; a failure's text is kept for LastError, since no exception
   // crosses the module's boundary.
   template <class F>
-  bool Saved(F save) {
+  bool Saved(F action) {
     error_.clear();
     try {
-      save();
+      action();
       return true;
     } catch (const std::exception& e) {
       error_ = e.what();

@@ -40,6 +40,7 @@
 #include "relay/run_messages.h"
 #include "results/branch_point_files.h"
 #include "results/branch_switch.h"
+#include "results/kept_branch.h"
 #include "results/kept_runs.h"
 #include "results/run_history.h"
 #include "results/run_start.h"
@@ -76,6 +77,10 @@ constexpr const char* kUsage =
     "                 PREFIX-components.svg, PREFIX-multiplicity.svg and PNG files at\n"
     "                 twice the window's size, PREFIX-components@2x.png and\n"
     "                 PREFIX-multiplicity@2x.png\n"
+    "  --overlay RUN,RUN,...  draw these kept runs of MODEL_DIR/runs beside this\n"
+    "                 run in the multiplicity pictures of --svg and --png, each in\n"
+    "                 its own colour, lighter than this run's, with its special\n"
+    "                 points marked\n"
     "  --csv          also write branch.csv, solutions.csv and special_points.csv\n"
     "                 into MODEL_DIR: every recorded value at full precision\n"
     "  --set NAME=VALUE  set one parameter after the parameter files are read, as if\n"
@@ -144,6 +149,7 @@ struct Options {
   std::string extend = "0";
   std::string png_prefix;
   std::string svg_prefix;
+  std::vector<int> overlay;  // kept runs drawn beside this one
   bool csv = false;
   bl::AccuracySettings accuracy;
   std::vector<std::string> assignments;  // --set NAME=VALUE, in order
@@ -250,6 +256,11 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.svg_prefix) || o.svg_prefix.empty()) return "--svg needs a file prefix";
     } else if (a == "--png") {
       if (!value(o.png_prefix) || o.png_prefix.empty()) return "--png needs a file prefix";
+    } else if (a == "--overlay") {
+      std::string runs;
+      const auto list = value(runs) ? bl::ParseRunList(runs) : std::nullopt;
+      if (!list) return "--overlay needs run numbers separated by commas, e.g. 1,3";
+      o.overlay = *list;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else {
@@ -264,6 +275,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     return "--switch-at and --start-from are two starts: give one";
   if (o.accuracy.estimate && !o.accuracy.EstimateOn())
     return "--estimate needs --exact-weights and --precise";
+  if (!o.overlay.empty() && o.svg_prefix.empty() && o.png_prefix.empty())
+    return "--overlay needs --svg or --png";
   if (o.relay) return positional.empty() ? "" : "--relay takes no MODEL_DIR";
   if (positional.size() != 1) return "exactly one MODEL_DIR is needed";
   o.model_dir = positional[0];
@@ -476,6 +489,12 @@ int RunEngine(const Options& o, const LoadedModel& ses) {
   bl::LoadedPictures pictures;
   const bool draw = !o.png_prefix.empty() || !o.svg_prefix.empty();
   if (draw && !LoadPictures(o, pictures)) return kExitError;
+  // The kept runs to overlay are read before the run computes anything.
+  if (!o.overlay.empty() &&
+      !pictures.get()->SetOverlays(ses.ModelDir.c_str(), bl::RunListText(o.overlay).c_str())) {
+    std::fprintf(stderr, "error: %s\n", pictures.get()->LastError());
+    return kExitError;
+  }
   bl::RunnerHost host(stderr, o.extend, pictures.get(), o.progress);
   bl::ModelLibrary lib;
   bl::RunInputs in;

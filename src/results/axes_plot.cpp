@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "results/kept_branch.h"
 #include "state/run_state.h"
 
 namespace bl {
@@ -14,6 +15,12 @@ constexpr unsigned kCurveRgb[6] = {0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0x
 constexpr unsigned kBF1Rgb = 0xD31353;
 constexpr unsigned kBF2Rgb = 0x9313D3;
 constexpr unsigned kQSolvRgb = 0xCCCC44;
+// Hues told apart also by colour-blind readers (blue, bluish green, orange,
+// sky blue, reddish purple, vermilion, yellow-brown), mixed with white so
+// that every overlaid run is lighter than the live one.
+constexpr unsigned kOverlayHues[] = {0x0072B2, 0x009E73, 0xE69F00, 0x56B4E9,
+                                     0xCC79A7, 0xD55E00, 0x997700};
+constexpr double kOverlayWhite = 0.35;  // the share of white in an overlay's colour
 
 // The range of every series' y (and x when asked), widened by 5 % on each
 // side; an empty or single-valued range becomes one unit wide.
@@ -56,7 +63,45 @@ double MarkY(const RunState& s, const SpecialMark& m) {
   return s.BF1[a] + t * (s.BF1[b] - s.BF1[a]);
 }
 
+std::string MarkName(const SpecialMark& m) {
+  const std::string kind = m.kind == "switch" ? "switch" : m.kind == "given" ? "QSolv" : m.kind;
+  return kind + " " + std::to_string(m.number);
+}
+
+// The kept runs' paths before the live run's (so that the live run is drawn
+// over them) and their marks before the live marks, labelled with the run
+// (switch points; given-value solutions unlabelled).
+void AddOverlays(AxesPlot& p, bool bf2, const std::vector<KeptBranch>& overlays) {
+  std::vector<PlotSeries> series;
+  std::vector<PlotMark> marks;
+  for (std::size_t k = 0; k < overlays.size(); ++k) {
+    const KeptBranch& b = overlays[k];
+    const unsigned rgb = OverlayRgb(static_cast<int>(k));
+    const std::string run = "run " + std::to_string(b.run);
+    series.push_back({run + " BF1", rgb, b.x, b.bf1, false, true});
+    if (bf2) series.push_back({run + " BF2", rgb, b.x, b.bf2, true, true});
+    // Given-value solutions all lie on the QSolv line: their rings say it,
+    // and labels there would cover each other.
+    for (const SpecialMark& m : b.marks)
+      marks.push_back(
+          {m.kind == "given" ? "" : run + ": " + MarkName(m), m.q, KeptMarkY(b, m), rgb});
+  }
+  p.series.insert(p.series.begin(), series.begin(), series.end());
+  p.marks.insert(p.marks.begin(), marks.begin(), marks.end());
+}
+
 }  // namespace
+
+unsigned OverlayRgb(int k) {
+  const unsigned hue = kOverlayHues[k % (sizeof kOverlayHues / sizeof kOverlayHues[0])];
+  unsigned rgb = 0;
+  for (int shift : {16, 8, 0}) {
+    const double c = (hue >> shift) & 0xFF;
+    const unsigned mixed = static_cast<unsigned>(std::lround(c + kOverlayWhite * (255 - c)));
+    rgb |= mixed << shift;
+  }
+  return rgb;
+}
 
 std::vector<double> RoundTicks(double lo, double hi, int target) {
   // The step among 1, 2, 5 and 10 times the power of ten below the raw step
@@ -119,6 +164,11 @@ AxesPlot ComponentAxesPlot(const RunState& s) {
 
 AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
                               const std::string& q_name) {
+  return MultiplicityAxesPlot(s, marks, q_name, {});
+}
+
+AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
+                              const std::string& q_name, const std::vector<KeptBranch>& overlays) {
   AxesPlot p;
   p.title = "Multiplicity of the solutions";
   p.x_title = q_name.empty() ? "Q" : q_name;
@@ -143,6 +193,7 @@ AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>&
                                                   : "QSolv ";
     p.marks.push_back({name + std::to_string(m.number), m.q, MarkY(s, m)});
   }
+  if (!overlays.empty()) AddOverlays(p, s.NKC[2] != 0, overlays);
   std::vector<double> xs = {s.QSolv};
   for (const PlotSeries& line : p.series) xs.insert(xs.end(), line.x.begin(), line.x.end());
   FitRange(xs, &p.x_min, &p.x_max);

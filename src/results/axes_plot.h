@@ -31,11 +31,14 @@ struct PlotSeries {
   std::string label;         // legend text
   unsigned rgb = 0;          // colour 0xRRGGBB, as in the window's pictures
   std::vector<double> x, y;  // one polyline
+  bool dashed = false;       // a kept run's BF2
+  bool overlay = false;      // a kept run's: listed after the live run's in the legend
 };
 
 struct PlotMark {
   std::string label;
   double x = 0, y = 0;
+  unsigned rgb = 0;  // outline and label colour (a kept run's marks are in its colour)
 };
 
 struct AxesPlot {
@@ -67,12 +70,23 @@ std::vector<double> RoundTicks(double lo, double hi, int target);
 // above Min); all panels share the x-axis.
 AxesPlot ComponentAxesPlot(const RunState& s);
 
+struct KeptBranch;
+
 // The multiplicity diagram of the run: BF1 (and BF2 when NKC[2] != 0)
 // against BFX for the recorded points, the QSolv line, and a mark at every
 // special point, placed on the BF1 path between its neighbouring points.
 // q_name titles the x-axis: the model's name of its first parameter, the
-// continuation parameter, when the names table gives one.
+// continuation parameter, when the names table gives one. Kept runs
+// overlaid come first, beneath the live run, each in its OverlayRgb (BF2
+// dashed), with their marks in that colour; the ranges then take in their
+// points too. Without overlays the plot is the live run's alone.
 AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
                               const std::string& q_name = "");
+AxesPlot MultiplicityAxesPlot(const RunState& s, const std::vector<SpecialMark>& marks,
+                              const std::string& q_name, const std::vector<KeptBranch>& overlays);
+
+// The colour of the k-th overlaid run (0-based), 0xRRGGBB: a hue of its own,
+// lighter than the live run's BF1 and BF2.
+unsigned OverlayRgb(int k);
 
 }  // namespace bl

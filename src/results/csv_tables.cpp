@@ -179,7 +179,7 @@ void CsvTables::Open(const std::string& model_dir, int NDIM, bool with_estimate,
   with_estimate_ = with_estimate;
   const std::string estimate = with_estimate ? ",QMOD_fine,QMOD_extrapolated,error_estimate" : "";
   const std::string heads[kFileCount] = {
-      "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2\r\n",
+      "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2,BFX\r\n",
       Header("step,node,x", NDIM),
       Header("kind,number,QMOD" + estimate + ",step_before,step_after,node,x", NDIM),
   };
@@ -242,7 +242,8 @@ void CsvTables::FinishBranchRow(const RunState& s, bool restart) {
   const int k = s.ISTEP + 1;
   const bool stored = k >= 0 && k < static_cast<int>(s.BF1.size());
   const std::string bf =
-      stored ? CsvNumber(s.BF1[k]) + "," + CsvNumber(s.BF2[k]) : std::string(",");
+      stored ? CsvNumber(s.BF1[k]) + "," + CsvNumber(s.BF2[k]) + "," + CsvNumber(s.BFX[k])
+             : std::string(",,");
   const std::string end = std::string(",") + (restart ? "1" : "0") + "," + bf + "\r\n";
   Emit(kBranch, [row = std::move(pending_branch_), end] { return row(end); });
   pending_branch_ = nullptr;

@@ -3,7 +3,8 @@
 //   branch.csv          one row per recorded point: step, QMOD, the current
 //                       parameter's indices and value, the inaccuracy, N5,
 //                       whether a restart follows, and the point's
-//                       multiplicity values BF1, BF2;
+//                       multiplicity values BF1, BF2 and their abscissa BFX
+//                       (what the multiplicity diagram draws);
 //   solutions.csv       long format, one row per recorded point and node:
 //                       step, node, x, y1..yNDIM;
 //   special_points.csv  one row per node of every given-value solution,

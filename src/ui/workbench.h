@@ -43,6 +43,8 @@ class Workbench : public QObject {
   const CurrentModel& model() const { return model_; }
   const RunState& run_state() const;
   const DiagramImages& images() const;
+  // The working window's actions (the Runs list hands them the runs to overlay).
+  WorkingController& working_actions() const { return *working_actions_; }
   // A run of the working window goes (in its own process).
   bool running() const;
 

@@ -16,16 +16,20 @@
 #include <algorithm>
 
 #include "common/error.h"
+#include "common/fp_check.h"
 #include "common/messages.h"
 #include "core/run_command.h"
 #include "params/graph_params.h"
 #include "params/method_params.h"
 #include "params/model_params.h"
 #include "params/problem_params.h"
+#include "params/run_values.h"
 #include "results/axes_plot.h"
 #include "results/draw/axes_drawing.h"
+#include "results/kept_branch.h"
 #include "results/run_readouts.h"
 #include "results/table_viewer.h"
+#include "state/diagram_scales.h"
 #include "ui/qt_host.h"
 #include "ui/run_process.h"
 #include "ui/runs_tab.h"
@@ -294,7 +298,11 @@ void WorkingController::CommitOpenEditors() {
 
 void WorkingController::RefreshDiagrams(bool component, bool multiplicity) {
   if (component) w_->PaintBox1->update();
-  if (multiplicity) w_->PaintBox2->update();
+  if (multiplicity) {
+    // With kept runs overlaid the box shows the composed picture.
+    w_->PaintBox2->set_image(&images_.shown_multiplicity());
+    w_->PaintBox2->update();
+  }
 }
 
 void WorkingController::ClearReadouts() {
@@ -605,7 +613,8 @@ void WorkingController::SavePicture() {
   // write access) is named in the error box; links are replaced, never followed.
   if (!Guard(host_, [&] {
         SaveAxesPlot(ComponentAxesPlot(run_), base + "-components");
-        SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name), base + "-multiplicity");
+        SaveAxesPlot(MultiplicityAxesPlot(run_, marks_, q_name, images_.overlays()),
+                     base + "-multiplicity");
       }))
     return;
   // The status bar names the files written (PREFIX-components and
@@ -616,6 +625,28 @@ void WorkingController::SavePicture() {
     for (const char* ext : {".svg", "@2x.png"}) written << Q(base + part + ext);
   w_->status->Set(panel::kTableFile, QString("Wrote %1-*.svg, *@2x.png").arg(name));
   w_->status->label(panel::kTableFile)->setToolTip(written.join("\n"));
+}
+
+void WorkingController::SetOverlaidRuns(const std::vector<int>& runs) {
+  std::vector<KeptBranch> kept;
+  for (int run : runs) Guard(host_, [&] { kept.push_back(ReadKeptBranch(model_.ModelDir, run)); });
+  if (run_.QScale != 0) {
+    images_.SetOverlays(std::move(kept), &run_);
+  } else {
+    // No run has set the scales: those the graph fields give.
+    RunState scales;
+    Guard(host_, [&] { ConvertGraphParams(sets_.graph, scales); });
+    ComputeDiagramScales(scales);
+    ClearFpFlags();  // an empty range leaves its scale infinite: nothing is drawn with it
+    images_.SetOverlays(std::move(kept), &scales);
+  }
+  RefreshDiagrams(false, true);
+}
+
+std::vector<int> WorkingController::overlaid_runs() const {
+  std::vector<int> runs;
+  for (const KeptBranch& b : images_.overlays()) runs.push_back(b.run);
+  return runs;
 }
 
 void WorkingController::ClearDiagrams() {

@@ -87,6 +87,15 @@ class WorkingController : public QObject, public RunDisplay {
   // The special points of the last run, in the order the run found them.
   const std::vector<SpecialMark>& special_marks() const { return marks_; }
 
+  // Kept runs of the current model (numbers in MODEL_DIR/runs) drawn beside
+  // the live run in the multiplicity diagram and in Save picture, in this
+  // order, each in its own colour (OverlayRgb(k) for the k-th); empty: none.
+  // Before any run the graph fields give the scales. A run that cannot be
+  // read is named in an error box and left out. Selecting a model clears
+  // the list. The Runs list's check boxes call this.
+  void SetOverlaidRuns(const std::vector<int>& runs);
+  std::vector<int> overlaid_runs() const;
+
  signals:
   // Exit on any tab, or the close box: the window is hidden.
   void exited();

@@ -67,7 +67,7 @@ TEST_F(CsvTablesTest, RowsOfTheThreeFiles) {
   // Step 0 with the node value V[3][1] as current parameter, then a restart.
   s.ISTEP = 0, s.IIND = 3, s.JIND = 1;
   csv.WriteSolution(s);
-  s.BF1[1] = 0.5, s.BF2[1] = -2;
+  s.BF1[1] = 0.5, s.BF2[1] = -2, s.BFX[1] = 1.25;
   s.IIND = 4, s.JIND = 0;  // the next current parameter, chosen after the record
   csv.FinishBranchRow(s, true);
   // Step 1 with QMOD current; a switch point before it.
@@ -75,15 +75,15 @@ TEST_F(CsvTablesTest, RowsOfTheThreeFiles) {
   s.QMODPP = 3.25;
   csv.WriteSpecialPoint(s, "switch", 1, s.QMODPP);
   csv.WriteSolution(s);
-  s.BF1[2] = 7, s.BF2[2] = 8;
+  s.BF1[2] = 7, s.BF2[2] = 8, s.BFX[2] = 1.5;
   csv.FinishBranchRow(s, false);
   csv.FinishBranchRow(s, false);  // no second row without a solution
   csv.Close();
 
-  EXPECT_EQ(
-      Lines("branch.csv"),
-      (std::vector<std::string>{"step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2",
-                                "0,1.2,3,1,3.1,3e-09,3,1,0.5,-2", "1,1.2,4,0,1.2,3e-09,3,0,7,8"}));
+  EXPECT_EQ(Lines("branch.csv"),
+            (std::vector<std::string>{"step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2,BFX",
+                                      "0,1.2,3,1,3.1,3e-09,3,1,0.5,-2,1.25",
+                                      "1,1.2,4,0,1.2,3e-09,3,0,7,8,1.5"}));
   const std::vector<std::string> sol = Lines("solutions.csv");
   ASSERT_EQ(sol.size(), 7u);
   EXPECT_EQ(sol[0], "step,node,x,y1,y2");
@@ -95,7 +95,7 @@ TEST_F(CsvTablesTest, RowsOfTheThreeFiles) {
                                 "switch,1,3.25,0,1,1,0,10,0.25", "switch,1,3.25,0,1,2,0.5,20,0.25",
                                 "switch,1,3.25,0,1,3,1,30,0.25"}));
   // RFC 4180 line ends.
-  EXPECT_NE(ReadFile(dir.path() / "branch.csv").find("BF2\r\n0,"), std::string::npos);
+  EXPECT_NE(ReadFile(dir.path() / "branch.csv").find("BFX\r\n0,"), std::string::npos);
 }
 
 TEST_F(CsvTablesTest, AMissingDirectoryIsAFileErrorAndLeavesNothingOpen) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
+#include "results/axes_plot.h"
 #include "results/diagram_reference.h"
+#include "results/kept_branch.h"
 #include "state/diagram_scales.h"
 #include "state/run_state.h"
 
@@ -280,6 +283,112 @@ TEST(DiagramImagesTest, StampedMultiplicityPathIsThePaintersPath) {
     d.ExtendMultiplicity(s);
     ref.ExtendMultiplicity(s);
     ASSERT_EQ(test::DifferingPixels(d.multiplicity(), ref.multiplicity()), 0) << "point " << i;
+  }
+}
+
+// Kept runs lie beneath the live picture: they show where it has the
+// background colour, the live picture itself stays exactly as described,
+// and without overlays the window shows that very picture.
+TEST(DiagramImagesTest, OverlaysLieBeneathTheLivePicture) {
+  RunState s = Graph(2, 4, 10);
+  s.NKC[2] = 0;
+  ComputeDiagramScales(s);
+  DiagramImages live, d;
+  EXPECT_EQ(&d.shown_multiplicity(), &d.multiplicity());
+  // A kept run: a horizontal path at BF1 = 0.25 (row N(0.75 * 461) = 346)
+  // from Q = 0 to 1, a switch point at Q = 0.75 on it.
+  KeptBranch kept;
+  kept.run = 2;
+  kept.step = {0, 1};
+  kept.x = {0, 1}, kept.bf1 = {0.25, 0.25}, kept.bf2 = {0, 0};
+  kept.marks = {{"switch", 1, 0.75, 1}};
+  // Without scales the overlay waits; the first point brings them.
+  d.SetOverlays({kept});
+  const QColor over = QColor::fromRgb(OverlayRgb(0));
+  live.ClearMultiplicity();
+  d.ClearMultiplicity();
+  EXPECT_NE(&d.shown_multiplicity(), &d.multiplicity());
+  EXPECT_EQ(CountColor(d.shown_multiplicity(), over), 0);
+  // The live path crosses the kept one: from (0.25, 0) to (0.5, 1) and on.
+  s.ISTEP = 0;
+  s.BFX[1] = 0.25, s.BF1[1] = 0;
+  for (DiagramImages* img : {&live, &d}) img->ExtendMultiplicity(s);
+  s.ISTEP = 1;
+  s.BFX[2] = 0.5, s.BF1[2] = 1;
+  for (DiagramImages* img : {&live, &d}) img->ExtendMultiplicity(s);
+
+  EXPECT_EQ(test::DifferingPixels(d.multiplicity(), live.multiplicity()), 0);
+  const QImage& shown = d.shown_multiplicity();
+  for (int x : {20, 100, 250, 400}) EXPECT_TRUE(Is(shown, x, 346, over)) << x;
+  // Where the live picture has drawn, it stays on top: the live segment, the
+  // QSolv line, the frame, the middle line's grey dots.
+  const int cross = 106 + (346 - 461) * (106 - 0) / (0 - 461);  // the live segment at row 346
+  EXPECT_TRUE(AnyInColumn(shown, cross, 344, 348, col::kBF1));
+  EXPECT_TRUE(Is(shown, 212, 346, col::kQSolv));
+  EXPECT_TRUE(Is(shown, 0, 346, col::kFrame));
+  // Every pixel that differs from the live picture is the overlay's, over background.
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != live.multiplicity().pixel(x, y)) {
+        ++differing;
+        ASSERT_TRUE(Is(live.multiplicity(), x, y, col::kBackground)) << x << "," << y;
+      }
+  EXPECT_GT(differing, 2 * 400);
+  // The switch point's ring at (N(0.75 * 423), 346) = (317, 346): its edge
+  // above and below the path, its inside in the background colour.
+  EXPECT_TRUE(AnyInColumn(shown, 317, 341, 344, over));
+  EXPECT_TRUE(AnyInColumn(shown, 317, 348, 351, over));
+  EXPECT_TRUE(AnyInColumn(shown, 317, 345, 347, col::kBackground));
+
+  // Clear keeps the overlays under the empty picture; none shows the live one alone.
+  d.ClearMultiplicity();
+  EXPECT_TRUE(Is(d.shown_multiplicity(), 100, 346, over));
+  d.SetOverlays({});
+  EXPECT_EQ(&d.shown_multiplicity(), &d.multiplicity());
+}
+
+// Point by point the shown picture is the live one over the overlays, also
+// where a segment leaves the picture or the QSolv line is drawn again.
+TEST(DiagramImagesTest, OverlaysFollowEveryPointOfARun) {
+  RunState s = Graph(2, 4, 200);
+  s.NKC[2] = 1;
+  s.QSolv = 0.37;
+  ComputeDiagramScales(s);
+  KeptBranch kept;
+  kept.run = 1;
+  for (int k = 0; k <= 40; ++k) {
+    kept.step.push_back(k);
+    kept.x.push_back(k / 40.0);
+    kept.bf1.push_back(0.5 + 0.4 * std::sin(k / 6.0));
+    kept.bf2.push_back(0.5 - 0.4 * std::sin(k / 6.0));
+  }
+  DiagramImages d, under;
+  d.SetOverlays({kept}, &s);
+  under.SetOverlays({kept}, &s);
+  d.ClearMultiplicity();
+  under.ClearMultiplicity();
+  const QImage& layer = under.shown_multiplicity();  // the overlays under an empty picture
+  const QRgb back = col::kBackground.rgb();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> step(-0.05, 0.05), jump(-1.5, 1.5);
+  s.BFX[1] = 0.1, s.BF1[1] = 0.5, s.BF2[1] = 0.5;
+  for (int i = 1; i < 200; ++i) {
+    s.ISTEP = i;
+    auto& dist = i % 17 == 0 ? jump : step;  // now and then far outside
+    s.BFX[i + 1] = s.BFX[i] + dist(rng);
+    s.BF1[i + 1] = s.BF1[i] + dist(rng);
+    s.BF2[i + 1] = s.BF2[i] + dist(rng);
+    d.ExtendMultiplicity(s);
+    const QImage& live = d.multiplicity();
+    const QImage& shown = d.shown_multiplicity();
+    int wrong = 0;
+    for (int y = 0; y < live.height(); ++y)
+      for (int x = 0; x < live.width(); ++x) {
+        const QRgb want = live.pixel(x, y) == back ? layer.pixel(x, y) : live.pixel(x, y);
+        wrong += shown.pixel(x, y) != want;
+      }
+    ASSERT_EQ(wrong, 0) << "point " << i;
   }
 }
 

@@ -47,6 +47,16 @@ class BranchSwitch : public ::testing::Test {
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(err)};
   }
+  // The same with the run kept in the history (MODEL_DIR/runs).
+  Result RunKept(const std::string& args) {
+    std::string common = kCommon;
+    common.erase(common.find("--no-history "), std::string("--no-history ").size());
+    const std::string err = (tmp_.path() / "err").string();
+    const std::string cmd = "cd '" + tmp_.path().string() + "' && timeout 120 '" BL_RUNNER "' " +
+                            common + args + " P >/dev/null 2>'" + err + "'";
+    const int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(err)};
+  }
   // Rows of a CSV file of the model directory as numbers, the header left out.
   std::vector<std::vector<double>> Csv(const std::string& name) const {
     std::vector<std::vector<double>> rows;
@@ -128,6 +138,25 @@ TEST_F(BranchSwitch, FromTheTrivialBranchOntoTheFirstAndSecondModes) {
   r = Run(kTrivial + "--switch-at 3");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no branch point 3"), std::string::npos) << r.err;
+}
+
+// With the history kept, RUN:N takes the branch point from the kept run,
+// whatever the model directory's files hold by then.
+TEST_F(BranchSwitch, KeptRunsKeepTheirBranchPointsForLaterSwitches) {
+  const std::string history = kTrivial;
+  ASSERT_EQ(RunKept(history).status, 0);  // run 1: the trivial branch
+  ASSERT_TRUE(fs::exists(dir_ / "runs" / "0001" / "branch_points.csv"));
+  ASSERT_TRUE(fs::exists(dir_ / "runs" / "0001" / "fTABL_Bpt.rsl"));
+  ASSERT_EQ(RunKept(history + "--switch-at 1").status, 0);  // run 2: the first mode
+  EXPECT_EQ(Csv("branch_points.csv").size(), 0u);
+  const Result r = RunKept(history + "--switch-at 1:2");  // the second mode, from run 1
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Point> second = Branch();
+  ASSERT_FALSE(second.empty());
+  EXPECT_NEAR(second[0].mid, 0, 1e-9);
+  EXPECT_NEAR(std::fabs(second[0].slope), 0.1, 1e-12);
+  EXPECT_NEAR(second[0].lambda, 39.48, 0.01);
+  EXPECT_EQ(RunKept(history + "--switch-at 4:1").status, 1);  // run 4 is not kept
 }
 
 // From the first mode at u'(0) = 1 down through the pitchfork: the switch

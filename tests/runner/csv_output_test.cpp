@@ -92,7 +92,7 @@ TEST_F(BratuCsv, AgreesWithTheTablesAndTheRunState) {
   const RunState& s = *state_;
   const std::vector<std::string> branch = SplitLines(csv[0]);
   ASSERT_GT(branch.size(), 10u);
-  EXPECT_EQ(branch[0], "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2");
+  EXPECT_EQ(branch[0], "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2,BFX");
 
   // One branch row per solution record, in the same order, to the printed digits.
   const std::vector<std::string> steps = Values(Table("fTABL_Sol.rsl"), "  ISTEP = ");
@@ -101,7 +101,7 @@ TEST_F(BratuCsv, AgreesWithTheTablesAndTheRunState) {
   std::vector<std::vector<std::string>> rows;
   for (std::size_t k = 1; k < branch.size(); ++k) {
     rows.push_back(Fields(branch[k]));
-    ASSERT_EQ(rows.back().size(), 10u) << branch[k];
+    ASSERT_EQ(rows.back().size(), 11u) << branch[k];
     EXPECT_EQ(rows.back()[0], steps[k - 1]);
     EXPECT_EQ(FormatE(Number(rows.back()[1]), 6), qmods[k - 1]) << branch[k];
   }
@@ -126,6 +126,7 @@ TEST_F(BratuCsv, AgreesWithTheTablesAndTheRunState) {
     EXPECT_EQ(step, static_cast<int>(i));
     EXPECT_EQ(Number(points[i][8]), s.BF1[step + 1]) << "BF1 of step " << step;
     EXPECT_EQ(Number(points[i][9]), s.BF2[step + 1]) << "BF2 of step " << step;
+    EXPECT_EQ(Number(points[i][10]), s.BFX[step + 1]) << "BFX of step " << step;
     if (i + 1 < points.size()) {
       EXPECT_EQ(FormatE(Number(points[i][8]), 6), FormatE(mul[i][2], 6)) << step;
     }

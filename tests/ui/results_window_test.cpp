@@ -14,9 +14,12 @@
 #include <QTest>
 #include <cmath>
 
+#include "results/axes_plot.h"
 #include "results/draw/axes_drawing.h"
 #include "state/diagram_scales.h"
 #include "state/run_state.h"
+#include "ui/workbench.h"
+#include "ui/working_controller.h"
 #include "ui/working_window.h"
 #include "ui_driver.h"
 
@@ -227,6 +230,60 @@ class ResultsWindowTest : public QObject {
     // The status bar says which files were written.
     QCOMPARE(w->status->Text(1), QString("Wrote fold-*.svg, *@2x.png"));
     QVERIFY(w->status->label(1)->toolTip().contains(Q(dir / "fold-components@2x.png")));
+  }
+
+  // Kept runs overlaid through the controller (as the Runs list's check
+  // boxes do): the diagram shows them beneath the live run, Save picture
+  // draws them, a run that is not kept is named, none shows the live picture
+  // alone, and another model starts without overlays.
+  void testKeptRunsAreOverlaidInTheDiagramAndItsPicture() {
+    Bench b({"Bratu", "Troesch"});
+    QVERIFY(b.ok);
+    b.Start();
+    WorkingWindow* w = b.Open("Bratu");
+    QVERIFY(w);
+    RunToItsEnd(w);
+    const fs::path dir = b.model("Bratu");
+    const QImage live = b.wb->images().multiplicity().copy();
+    // Run 1: a straight path at BF1 = 15 (row N((15 - 20) * -461 / 20) = 115)
+    // from Q = 0.5 to 3.5, a switch point at Q = 2 on it.
+    fs::create_directories(dir / "runs" / "0001");
+    bl::test::WriteFile(dir / "runs" / "0001" / "branch.csv",
+                        "step,QMOD,IIND,JIND,current,INACC,N5,restart,BF1,BF2,BFX\r\n"
+                        "0,0.5,42,0,0.5,0,41,0,15,1,0.5\r\n1,3.5,42,0,3.5,0,41,0,15,1,3.5\r\n");
+    bl::test::WriteFile(dir / "runs" / "0001" / "special_points.csv",
+                        "kind,number,QMOD,step_before,step_after,node,x,y1,y2\r\n"
+                        "switch,1,2,0,1,1,0,0,0\r\n");
+    bl::ui::WorkingController& c = b.wb->working_actions();
+    c.SetOverlaidRuns({1});
+    QCOMPARE(c.overlaid_runs(), std::vector<int>{1});
+    const QRgb over = QColor::fromRgb(bl::OverlayRgb(0)).rgb();
+    QTRY_VERIFY([&] {
+      const QImage shot = Shot(w->PaintBox2);
+      int n = 0;
+      for (int x = 60; x <= 360; ++x) n += shot.pixel(x, 115) == over;
+      return n > 250;
+    }());
+    QCOMPARE(b.wb->images().multiplicity(), live);  // the live picture itself unchanged
+
+    b.answers.files.push_back(FileChoice{"", "overlay"});
+    QTest::mouseClick(w->tbb_Calc_Picture, Qt::LeftButton);
+    QTRY_COMPARE(w->status->Text(1), QString("Wrote overlay-*.svg, *@2x.png"));
+    const QString svg = FileText(dir / "overlay-multiplicity.svg");
+    QVERIFY(svg.contains(">run 1 BF1<") && svg.contains(">run 1: switch 1<"));
+    QVERIFY(svg.contains(">switch 1<"));  // the live run's fold
+
+    b.answers.log.clear();
+    c.SetOverlaidRuns({1, 7});
+    QCOMPARE(b.answers.Entries("Error: "),
+             QStringList{"Error: Run 7 is not kept in " + Q(dir / "runs")});
+    QCOMPARE(c.overlaid_runs(), std::vector<int>{1});
+
+    c.SetOverlaidRuns({});
+    QTRY_COMPARE(Shot(w->PaintBox2), live);
+    c.SetOverlaidRuns({1});
+    QVERIFY(b.Select("Troesch"));
+    QVERIFY(c.overlaid_runs().empty());
   }
 
   // Save picture over links to a file outside the model directory replaces

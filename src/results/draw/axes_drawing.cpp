@@ -100,7 +100,7 @@ void PaintCurves(const AxesPlot& p, const Frame& f, QPainter& g) {
       else
         path.lineTo(at);
     }
-    g.setPen(QPen(Rgb(s.rgb), 2));
+    g.setPen(QPen(Rgb(s.rgb), 2, s.dashed ? Qt::DashLine : Qt::SolidLine));
     g.drawPath(path);
   }
   g.restore();
@@ -109,9 +109,12 @@ void PaintCurves(const AxesPlot& p, const Frame& f, QPainter& g) {
 void PaintMarks(const AxesPlot& p, const Frame& f, QPainter& g) {
   g.setPen(QPen(Qt::black, 1.5));
   for (const PlotMark& m : p.marks) {
+    const QPen pen(Rgb(m.rgb), 1.5);
+    if (g.pen() != pen) g.setPen(pen);
     const QPointF at = f.Map(m.x, m.y);
     g.setBrush(Qt::white);
     g.drawEllipse(at, 5, 5);
+    if (m.label.empty()) continue;
     // The label goes right of its mark, or left of it where it would leave the plot.
     const QString label = QString::fromStdString(m.label);
     const double w = QFontMetricsF(g.font()).horizontalAdvance(label);
@@ -132,8 +135,10 @@ void PaintLegend(const AxesPlot& p, const Frame& f, QPainter& g) {
     g.drawText(QPointF(x + 36, y + fm.ascent() / 2 - 1), text);
     y += fm.height() + 4;
   };
-  for (const PlotSeries& s : p.series)
-    entry(Rgb(s.rgb), Qt::SolidLine, QString::fromStdString(s.label));
+  for (bool overlay : {false, true})
+    for (const PlotSeries& s : p.series)
+      if (s.overlay == overlay)
+        entry(Rgb(s.rgb), s.dashed ? Qt::DashLine : Qt::SolidLine, QString::fromStdString(s.label));
   if (p.has_vertical_line)
     entry(Rgb(p.vertical_rgb), Qt::DashLine,
           QString::fromStdString(p.vertical_label) + " = " + TickText(p.vertical_x));

@@ -5,10 +5,12 @@
 #include <QPen>
 #include <QPolygonF>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "results/axes_plot.h"
 #include "results/draw/segment_clip.h"
 #include "results/draw/segment_footprints.h"
 #include "state/diagram_scales.h"
@@ -99,7 +101,10 @@ DiagramImages::DiagramImages()
 
 void DiagramImages::ClearComponent() { PaintEmpty(component_); }
 
-void DiagramImages::ClearMultiplicity() { PaintEmpty(multiplicity_); }
+void DiagramImages::ClearMultiplicity() {
+  PaintEmpty(multiplicity_);
+  if (!overlays_.empty()) Compose();
+}
 
 void DiagramImages::DrawPolyline(QImage& img, QRgb color, const QPolygonF& pts) {
   if (!Stampable(pts)) {
@@ -146,17 +151,119 @@ void DiagramImages::ExtendMultiplicity(const RunState& s) {
   auto qx = [&](double q) { return PixelRoundWide((q - s.QMin) * s.QScale); };
   auto by = [&](double b, int m) { return PixelRoundWide((b - s.BFMax[m]) * s.BFScale[m]); };
 
+  // What this call may change, for the overlays' composition: each line's
+  // extent and a margin for the pen.
+  std::vector<QRectF> changed;
+  auto draw = [&](QRgb color, const QPolygonF& line) {
+    DrawPolyline(multiplicity_, color, line);
+    if (!overlays_.empty()) changed.push_back(line.boundingRect().adjusted(-4, -4, 4, 4));
+  };
   const double xs = qx(s.QSolv);
-  DrawPolyline(multiplicity_, diagram_colors::kQSolv.rgb(), {QPointF(xs, 0), QPointF(xs, h)});
+  draw(diagram_colors::kQSolv.rgb(), {QPointF(xs, 0), QPointF(xs, h)});
 
   const int i = s.ISTEP;
-  if (i < 1 || static_cast<std::size_t>(i) + 1 >= s.BFX.size()) return;
-  const double x0 = qx(s.BFX[i]), x1 = qx(s.BFX[i + 1]);
-  DrawPolyline(multiplicity_, diagram_colors::kBF1.rgb(),
-               {QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1))});
-  if (s.NKC[2] != 0) {
-    DrawPolyline(multiplicity_, diagram_colors::kBF2.rgb(),
-                 {QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2))});
+  if (i >= 1 && static_cast<std::size_t>(i) + 1 < s.BFX.size()) {
+    const double x0 = qx(s.BFX[i]), x1 = qx(s.BFX[i + 1]);
+    draw(diagram_colors::kBF1.rgb(),
+         {QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1))});
+    if (s.NKC[2] != 0) {
+      draw(diagram_colors::kBF2.rgb(),
+           {QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2))});
+    }
+  }
+  if (overlays_.empty()) return;
+  if (const OverlayScales sc = ScalesOf(s); !(sc == layer_scales_)) {
+    DrawOverlayLayer(sc);
+    Compose();
+    return;
+  }
+  const QRectF whole(multiplicity_.rect());
+  for (const QRectF& r : changed) {
+    // A NaN end takes the whole picture.
+    const bool finite = std::isfinite(r.left()) && std::isfinite(r.right()) &&
+                        std::isfinite(r.top()) && std::isfinite(r.bottom());
+    Compose(finite ? r.intersected(whole).toAlignedRect() : multiplicity_.rect());
+  }
+}
+
+DiagramImages::OverlayScales DiagramImages::ScalesOf(const RunState& s) {
+  OverlayScales sc;
+  sc.QMin = s.QMin;
+  sc.QScale = s.QScale;
+  for (int m = 1; m <= 2; ++m) {
+    sc.BFMax[m] = s.BFMax[m];
+    sc.BFScale[m] = s.BFScale[m];
+  }
+  sc.bf2 = s.NKC[2] != 0;
+  return sc;
+}
+
+void DiagramImages::SetOverlays(std::vector<KeptBranch> runs, const RunState* s) {
+  overlays_ = std::move(runs);
+  if (overlays_.empty()) {
+    layer_ = shown_ = QImage();
+    return;
+  }
+  DrawOverlayLayer(s ? ScalesOf(*s) : OverlayScales());
+  Compose();
+}
+
+void DiagramImages::DrawOverlayLayer(const OverlayScales& sc) {
+  layer_scales_ = sc;
+  layer_ = QImage(multiplicity_.size(), QImage::Format_RGB32);
+  layer_.fill(diagram_colors::kBackground);
+  const bool scaled = sc.QScale != 0 && std::isfinite(sc.QScale) && sc.BFScale[1] != 0 &&
+                      std::isfinite(sc.BFScale[1]) && (!sc.bf2 || std::isfinite(sc.BFScale[2]));
+  if (!scaled) return;  // no run has set the scales yet
+  auto at = [&](double q, double b, int m) {
+    return QPointF(PixelRoundWide((q - sc.QMin) * sc.QScale),
+                   PixelRoundWide((b - sc.BFMax[m]) * sc.BFScale[m]));
+  };
+  QPainter p(&layer_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QRectF clip(-kClipMargin, -kClipMargin, layer_.width() + 2 * kClipMargin,
+                    layer_.height() + 2 * kClipMargin);
+  auto path = [&](const std::vector<double>& x, const std::vector<double>& y, int m) {
+    for (std::size_t k = 0; k + 1 < x.size(); ++k) {
+      QPointF a = at(x[k], y[k], m), b = at(x[k + 1], y[k + 1], m);
+      if (ClipSegment(a, b, clip.left(), clip.top(), clip.right(), clip.bottom()))
+        p.drawLine(QLineF(a, b));
+    }
+  };
+  for (std::size_t k = 0; k < overlays_.size(); ++k) {
+    const KeptBranch& run = overlays_[k];
+    const QColor color = QColor::fromRgb(OverlayRgb(static_cast<int>(k)));
+    if (sc.bf2) {
+      p.setPen(QPen(color, 2, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+      path(run.x, run.bf2, 2);
+    }
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    path(run.x, run.bf1, 1);
+    p.setPen(QPen(color, 1));
+    p.setBrush(diagram_colors::kBackground);
+    for (const SpecialMark& m : run.marks) {
+      const QPointF c = at(m.q, KeptMarkY(run, m), 1);
+      if (clip.contains(c)) p.drawEllipse(c, 3, 3);
+    }
+    p.setBrush(Qt::NoBrush);
+  }
+}
+
+void DiagramImages::Compose(const QRect& area) {
+  if (shown_.size() != multiplicity_.size()) {
+    shown_ = QImage(multiplicity_.size(), QImage::Format_RGB32);
+    if (area != multiplicity_.rect()) {
+      Compose(multiplicity_.rect());
+      return;
+    }
+  }
+  const QRect r = area.intersected(multiplicity_.rect());
+  const QRgb back = diagram_colors::kBackground.rgb();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    const QRgb* live = reinterpret_cast<const QRgb*>(multiplicity_.constScanLine(y));
+    const QRgb* under = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) out[x] = live[x] == back ? under[x] : live[x];
   }
 }
 

@@ -16,6 +16,9 @@
 #include <QImage>
 #include <QPolygonF>
 #include <memory>
+#include <vector>
+
+#include "results/kept_branch.h"
 
 namespace bl {
 
@@ -59,15 +62,48 @@ class DiagramImages {
   void ExtendMultiplicity(const RunState& s);
 
   const QImage& component() const { return component_; }
+  // The live run's multiplicity picture, exactly as described, with or
+  // without overlays.
   const QImage& multiplicity() const { return multiplicity_; }
 
+  // Kept runs drawn beside the live one in the multiplicity picture, in the
+  // live run's scales (those of s; without s, or while s has none, the
+  // overlays wait for the next ExtendMultiplicity): each
+  // run's BF1 path (and BF2, dashed, when the live run draws BF2) in its
+  // OverlayRgb, pen width 2, its special points as small rings. They lie
+  // beneath the live picture: they show only where it has the background
+  // colour (the live path, the QSolv line, the frame and the middle lines'
+  // dots stay on top). Empty: none. The overlays follow the scales of every
+  // later ExtendMultiplicity.
+  void SetOverlays(std::vector<KeptBranch> runs, const RunState* s = nullptr);
+  const std::vector<KeptBranch>& overlays() const { return overlays_; }
+  // What the working window shows: multiplicity() without overlays (the very
+  // same image), else the live picture over the overlays.
+  const QImage& shown_multiplicity() const { return overlays_.empty() ? multiplicity_ : shown_; }
+
  private:
+  // The multiplicity scales the overlay layer was drawn in.
+  struct OverlayScales {
+    double QMin = 0, QScale = 0, BFMax[3] = {}, BFScale[3] = {};
+    bool bf2 = false;
+    bool operator==(const OverlayScales&) const = default;
+  };
+  static OverlayScales ScalesOf(const RunState& s);
+  void DrawOverlayLayer(const OverlayScales& sc);
+  // shown_ = multiplicity_ over layer_ inside r (the whole picture by default).
+  void Compose(const QRect& r);
+  void Compose() { Compose(multiplicity_.rect()); }
+
   // A width-2 polyline through pixel points: stamped from segment footprints
   // when it stays near the picture, otherwise drawn by the painter.
   void DrawPolyline(QImage& img, QRgb color, const QPolygonF& pts);
 
   QImage component_;
   QImage multiplicity_;
+  std::vector<KeptBranch> overlays_;
+  OverlayScales layer_scales_;
+  QImage layer_;                                   // the overlays on the background colour
+  QImage shown_;                                   // multiplicity_ over layer_
   std::shared_ptr<SegmentFootprints> footprints_;  // shared by copies: facts, not state
 };
 

@@ -41,7 +41,9 @@ inline constexpr Measurement kMeasurements[] = {
     {MeasureStartup, "--startup-only",
      "start-up of a dry run against an empty C program (startup/empty)"},
     {MeasureOneStepRun, "--run1-only", "a one-step run against an empty C program (run1/empty)"},
-    {MeasureDrawing, nullptr, "drawing the diagrams per point against computing it (draw/point)"},
+    {MeasureDrawing, "--drawing-only",
+     "drawing the diagrams per point against computing it (draw/point), and with two kept "
+     "runs overlaid (overlay/draw)"},
     {MeasureHistory, "--history-only",
      "a Bratu run at NDEL = 1000 kept in the history against the same run not (history/run)"},
 #ifdef BL_BENCH_WINDOW

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -345,6 +346,50 @@ TEST(DiagramImagesTest, OverlaysLieBeneathTheLivePicture) {
   EXPECT_TRUE(Is(d.shown_multiplicity(), 100, 346, over));
   d.SetOverlays({});
   EXPECT_EQ(&d.shown_multiplicity(), &d.multiplicity());
+}
+
+// Point by point the shown picture is the live one over the overlays, also
+// where a segment leaves the picture or the QSolv line is drawn again.
+TEST(DiagramImagesTest, OverlaysFollowEveryPointOfARun) {
+  RunState s = Graph(2, 4, 200);
+  s.NKC[2] = 1;
+  s.QSolv = 0.37;
+  ComputeDiagramScales(s);
+  KeptBranch kept;
+  kept.run = 1;
+  for (int k = 0; k <= 40; ++k) {
+    kept.step.push_back(k);
+    kept.x.push_back(k / 40.0);
+    kept.bf1.push_back(0.5 + 0.4 * std::sin(k / 6.0));
+    kept.bf2.push_back(0.5 - 0.4 * std::sin(k / 6.0));
+  }
+  DiagramImages d, under;
+  d.SetOverlays({kept}, &s);
+  under.SetOverlays({kept}, &s);
+  d.ClearMultiplicity();
+  under.ClearMultiplicity();
+  const QImage& layer = under.shown_multiplicity();  // the overlays under an empty picture
+  const QRgb back = col::kBackground.rgb();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> step(-0.05, 0.05), jump(-1.5, 1.5);
+  s.BFX[1] = 0.1, s.BF1[1] = 0.5, s.BF2[1] = 0.5;
+  for (int i = 1; i < 200; ++i) {
+    s.ISTEP = i;
+    auto& dist = i % 17 == 0 ? jump : step;  // now and then far outside
+    s.BFX[i + 1] = s.BFX[i] + dist(rng);
+    s.BF1[i + 1] = s.BF1[i] + dist(rng);
+    s.BF2[i + 1] = s.BF2[i] + dist(rng);
+    d.ExtendMultiplicity(s);
+    const QImage& live = d.multiplicity();
+    const QImage& shown = d.shown_multiplicity();
+    int wrong = 0;
+    for (int y = 0; y < live.height(); ++y)
+      for (int x = 0; x < live.width(); ++x) {
+        const QRgb want = live.pixel(x, y) == back ? layer.pixel(x, y) : live.pixel(x, y);
+        wrong += shown.pixel(x, y) != want;
+      }
+    ASSERT_EQ(wrong, 0) << "point " << i;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "params/method_params.h"
 #include "ui/grid_table.h"
+#include "ui/notice_window.h"
 #include "ui_driver.h"
 
 using namespace bl::uitest;
@@ -222,6 +223,16 @@ class RunFaultsTest : public QObject {
     QVERIFY(FocusOn(w->graph_field[5]) == w->graph_field[5]);
     Key(Qt::Key_Escape);
     CHECKED(CheckStopped(b));
+    // The stop notice, wider than the room right of its place, is wrapped
+    // to end inside the working window.
+    QVERIFY(!b.answers.notice_geometry.isEmpty());
+    const QRect notice = b.answers.notice_geometry.last();
+    QVERIFY2(notice.right() <= w->frameGeometry().right(),
+             qPrintable(QString("notice %1..%2, window ..%3")
+                            .arg(notice.left())
+                            .arg(notice.right())
+                            .arg(w->frameGeometry().right())));
+    QVERIFY(notice.height() > bl::ui::NoticeWindow::kHeight);
     CHECKED(CheckBratuRunsAsPlanned(b));
   }
 

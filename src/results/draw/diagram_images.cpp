@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -150,22 +151,39 @@ void DiagramImages::ExtendMultiplicity(const RunState& s) {
   auto qx = [&](double q) { return PixelRoundWide((q - s.QMin) * s.QScale); };
   auto by = [&](double b, int m) { return PixelRoundWide((b - s.BFMax[m]) * s.BFScale[m]); };
 
+  // What this call may change, for the overlays' composition: each line's
+  // extent and a margin for the pen.
+  std::vector<QRectF> changed;
+  auto draw = [&](QRgb color, const QPolygonF& line) {
+    DrawPolyline(multiplicity_, color, line);
+    if (!overlays_.empty()) changed.push_back(line.boundingRect().adjusted(-4, -4, 4, 4));
+  };
   const double xs = qx(s.QSolv);
-  DrawPolyline(multiplicity_, diagram_colors::kQSolv.rgb(), {QPointF(xs, 0), QPointF(xs, h)});
+  draw(diagram_colors::kQSolv.rgb(), {QPointF(xs, 0), QPointF(xs, h)});
 
   const int i = s.ISTEP;
   if (i >= 1 && static_cast<std::size_t>(i) + 1 < s.BFX.size()) {
     const double x0 = qx(s.BFX[i]), x1 = qx(s.BFX[i + 1]);
-    DrawPolyline(multiplicity_, diagram_colors::kBF1.rgb(),
-                 {QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1))});
+    draw(diagram_colors::kBF1.rgb(),
+         {QPointF(x0, by(s.BF1[i], 1)), QPointF(x1, by(s.BF1[i + 1], 1))});
     if (s.NKC[2] != 0) {
-      DrawPolyline(multiplicity_, diagram_colors::kBF2.rgb(),
-                   {QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2))});
+      draw(diagram_colors::kBF2.rgb(),
+           {QPointF(x0, by(s.BF2[i], 2)), QPointF(x1, by(s.BF2[i + 1], 2))});
     }
   }
   if (overlays_.empty()) return;
-  if (const OverlayScales sc = ScalesOf(s); !(sc == layer_scales_)) DrawOverlayLayer(sc);
-  Compose();
+  if (const OverlayScales sc = ScalesOf(s); !(sc == layer_scales_)) {
+    DrawOverlayLayer(sc);
+    Compose();
+    return;
+  }
+  const QRectF whole(multiplicity_.rect());
+  for (const QRectF& r : changed) {
+    // A NaN end takes the whole picture.
+    const bool finite = std::isfinite(r.left()) && std::isfinite(r.right()) &&
+                        std::isfinite(r.top()) && std::isfinite(r.bottom());
+    Compose(finite ? r.intersected(whole).toAlignedRect() : multiplicity_.rect());
+  }
 }
 
 DiagramImages::OverlayScales DiagramImages::ScalesOf(const RunState& s) {
@@ -231,15 +249,21 @@ void DiagramImages::DrawOverlayLayer(const OverlayScales& sc) {
   }
 }
 
-void DiagramImages::Compose() {
-  if (shown_.size() != multiplicity_.size())
+void DiagramImages::Compose(const QRect& area) {
+  if (shown_.size() != multiplicity_.size()) {
     shown_ = QImage(multiplicity_.size(), QImage::Format_RGB32);
+    if (area != multiplicity_.rect()) {
+      Compose(multiplicity_.rect());
+      return;
+    }
+  }
+  const QRect r = area.intersected(multiplicity_.rect());
   const QRgb back = diagram_colors::kBackground.rgb();
-  for (int y = 0; y < multiplicity_.height(); ++y) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
     const QRgb* live = reinterpret_cast<const QRgb*>(multiplicity_.constScanLine(y));
     const QRgb* under = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
     QRgb* out = reinterpret_cast<QRgb*>(shown_.scanLine(y));
-    for (int x = 0; x < multiplicity_.width(); ++x) out[x] = live[x] == back ? under[x] : live[x];
+    for (int x = r.left(); x <= r.right(); ++x) out[x] = live[x] == back ? under[x] : live[x];
   }
 }
 

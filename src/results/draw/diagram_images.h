@@ -90,7 +90,9 @@ class DiagramImages {
   };
   static OverlayScales ScalesOf(const RunState& s);
   void DrawOverlayLayer(const OverlayScales& sc);
-  void Compose();
+  // shown_ = multiplicity_ over layer_ inside r (the whole picture by default).
+  void Compose(const QRect& r);
+  void Compose() { Compose(multiplicity_.rect()); }
 
   // A width-2 polyline through pixel points: stamped from segment footprints
   // when it stays near the picture, otherwise drawn by the painter.

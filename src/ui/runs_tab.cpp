@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/error.h"
 #include "params/parameter_sets.h"
@@ -79,7 +80,7 @@ RunsTab::RunsTab(QWidget* parent) : QWidget(parent) {
   col->addWidget(new QLabel("Kept runs", area));
   RunsList =
       MakeList("RunsList", {"Run", "Started (UTC)", "Points", "End", "Special points"}, area);
-  RunsList->setColumnWidth(0, 44);
+  RunsList->setColumnWidth(0, 64);
   RunsList->setColumnWidth(1, 150);
   RunsList->setColumnWidth(2, 56);
   RunsList->setColumnWidth(3, 260);
@@ -132,6 +133,7 @@ RunsController::RunsController(RunsTab* tab, QtHost& host, RunsContext context)
   });
   connect(t_->btn_StartFromHere, &QPushButton::clicked, this, &RunsController::StartFromHere);
   connect(t_->cb_StartPair, &QComboBox::currentIndexChanged, this, &RunsController::PairChanged);
+  connect(t_->RunsList, &QTableWidget::itemChanged, this, &RunsController::OverlayChanged);
   PairChanged();
 }
 
@@ -151,6 +153,7 @@ void RunsController::Refresh() {
   const std::string dir = c_.model_dir();
   runs_ = dir.empty() ? std::vector<KeptRunSummary>{} : ListKeptRuns(dir);
   QTableWidget* l = t_->RunsList;
+  const std::vector<int> overlaid = c_.overlaid();
   {
     const QSignalBlocker block(l);
     l->setRowCount(static_cast<int>(runs_.size()));
@@ -159,7 +162,12 @@ void RunsController::Refresh() {
       QStringList special;
       for (const std::string& p : k.special_points) special << Q(p);
       if (!k.started_from.empty()) special << "from " + Q(k.started_from);
-      l->setItem(r, 0, Cell(QString::number(k.run), true));
+      QTableWidgetItem* number = Cell(QString::number(k.run), true);
+      number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+      const bool drawn = std::find(overlaid.begin(), overlaid.end(), k.run) != overlaid.end();
+      number->setCheckState(drawn ? Qt::Checked : Qt::Unchecked);
+      number->setToolTip("Checked: drawn beside the live run in the multiplicity diagram");
+      l->setItem(r, 0, number);
       l->setItem(r, 1, Cell(TimeText(k.start_time)));
       l->setItem(r, 2, Cell(QString::number(k.points), true));
       l->setItem(r, 3, Cell(EndText(k)));
@@ -168,6 +176,18 @@ void RunsController::Refresh() {
     }
   }
   ShowPoints();
+}
+
+// A run's check box: the checked runs, in the list's order, are drawn
+// beside the live run.
+void RunsController::OverlayChanged(QTableWidgetItem* item) {
+  if (item->column() != 0) return;
+  std::vector<int> runs;
+  for (int r = 0; r < t_->RunsList->rowCount() && r < static_cast<int>(runs_.size()); ++r) {
+    const QTableWidgetItem* number = t_->RunsList->item(r, 0);
+    if (number && number->checkState() == Qt::Checked) runs.push_back(runs_[r].run);
+  }
+  c_.overlay(runs);
 }
 
 // One row per recorded point of the run chosen, in the order recorded, with
@@ -243,7 +263,7 @@ void RunsController::StartFromHere() {
     host_.ShowError(e.what());
     return;
   }
-  c_.sets_changed();
+  c_.start_prepared();
   t_->lStartNote->setText(QString("The next Run starts from run %1, %2 (INAP = 1, %3)")
                               .arg(run)
                               .arg(Q(ref.Text()), Q(table.string())));

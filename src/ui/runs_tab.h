@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 
 namespace bl {
@@ -38,7 +39,8 @@ class RunsTab : public QWidget {
   QToolButton* tbb_Runs_Refresh = nullptr;
   QToolButton* tbb_Runs_Help = nullptr;
   QToolButton* tbb_Runs_Exit = nullptr;
-  // Run, started, points, end, special points, started from.
+  // Run (with its check box: drawn beside the live run in the multiplicity
+  // diagram), started, points, end, special points and where it started.
   QTableWidget* RunsList = nullptr;
   // Step (or the special point), QMOD, the current parameter, the special point.
   QTableWidget* PointsList = nullptr;
@@ -56,7 +58,12 @@ struct RunsContext {
   std::function<int()> ndim;                     // the model's NDIM
   std::function<ParameterSets&()> sets;          // the master copy of the parameters
   std::function<std::filesystem::path()> table;  // where the next Run reads fTABL.rsl
-  std::function<void()> sets_changed;            // the grids show the sets again
+  // The kept runs drawn beside the live run (their check boxes), and
+  // drawing these instead.
+  std::function<std::vector<int>()> overlaid;
+  std::function<void(const std::vector<int>&)> overlay;
+  std::function<void()> start_prepared;  // the table is written, the sets changed: the
+                                         // grids show them, the next Run reads the table
 };
 
 class RunsController : public QObject {
@@ -73,6 +80,7 @@ class RunsController : public QObject {
   void ShowPoints();
   void StartFromHere();
   void PairChanged();
+  void OverlayChanged(QTableWidgetItem* item);
 
   RunsTab* t_;
   QtHost& host_;

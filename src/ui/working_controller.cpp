@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
@@ -25,8 +26,11 @@
 #include "params/problem_params.h"
 #include "params/run_values.h"
 #include "results/axes_plot.h"
+#include "results/branch_point_files.h"
+#include "results/branch_switch.h"
 #include "results/draw/axes_drawing.h"
 #include "results/kept_branch.h"
+#include "results/kept_runs.h"
 #include "results/run_readouts.h"
 #include "results/table_viewer.h"
 #include "state/diagram_scales.h"
@@ -114,7 +118,12 @@ WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const 
       w_->runs, host_,
       RunsContext{[this] { return model_.ModelDir; }, [this] { return grid_dims_.NDIM; },
                   [this]() -> ParameterSets& { return sets_; }, [] { return StartTablePath(); },
-                  [this] { ShowParameterSets(); }});
+                  [this] { return overlaid_runs(); },
+                  [this](const std::vector<int>& runs) { SetOverlaidRuns(runs); },
+                  [this] {
+                    start_table_.clear();  // the Run reads the table Start from here wrote
+                    ShowParameterSets();
+                  }});
   connect(w_->tabs, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == WorkingWindow::kRuns) runs_->Refresh();
   });
@@ -152,6 +161,9 @@ void WorkingController::ConnectActions() {
   ConnectParamFiles();
   connect(w_->tbb_Calc_Run, &QToolButton::clicked, this, &WorkingController::Run);
   connect(w_->tbb_Calc_Stop, &QToolButton::clicked, this, &WorkingController::StopRun);
+  w_->SpecialPoints->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(w_->SpecialPoints, &QListWidget::customContextMenuRequested, this,
+          &WorkingController::SpecialPointMenu);
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), w_);
   escape_->setEnabled(false);  // only while a run goes
   connect(escape_, &QShortcut::activated, this, &WorkingController::StopRun);
@@ -226,6 +238,7 @@ void WorkingController::ConnectParamFiles() {
 
 void WorkingController::ShowSelection(ModelSelection& sel) {
   images_ = DiagramImages();
+  start_table_.clear();
   LoadModelSettings(sel.model.ModelDir);
   runs_->Refresh();
   LoadAccuracySettings(sel.model.ModelDir);
@@ -546,7 +559,7 @@ void WorkingController::Run() {
   request.NMAX = run_dims_.NMAX;
   request.NBIF = run_dims_.NBIF;
   request.sets = sets_;  // edits made while the run goes apply to the next one
-  request.initial_table_path = StartTablePath().string();
+  request.initial_table_path = start_table_.empty() ? StartTablePath().string() : start_table_;
   request.write_csv = w_->cb_WriteCSV->isChecked();
   request.accuracy = AccuracyChosen();
   request.notices_do_not_stop = w_->cb_NoticesGoOn->isChecked();
@@ -562,6 +575,35 @@ void WorkingController::Run() {
   w_->tbb_Calc_Run->setEnabled(false);
   w_->tbb_Calc_Stop->setEnabled(true);
   escape_->setEnabled(true);
+}
+
+void WorkingController::SpecialPointMenu(const QPoint& at) {
+  const QListWidgetItem* item = w_->SpecialPoints->itemAt(at);
+  if (item == nullptr) item = w_->SpecialPoints->currentItem();
+  if (item == nullptr || running()) return;
+  const QRegularExpressionMatch m = QRegularExpression("^branch (\\d+): ").match(item->text());
+  if (!m.hasMatch()) return;
+  QMenu menu(w_->SpecialPoints);
+  const QAction* switch_branch = menu.addAction("Switch branch");
+  if (menu.exec(w_->SpecialPoints->viewport()->mapToGlobal(at)) == switch_branch)
+    SwitchBranch(m.captured(1).toInt());
+}
+
+void WorkingController::SwitchBranch(int number) {
+  CommitOpenEditors();
+  const std::filesystem::path dir(model_.ModelDir);
+  const bool prepared = Guard(host_, [&] {
+    const std::optional<BranchPointRecord> record = ReadBranchPoint(dir / kBranchPointCsv, number);
+    if (!record) throw Error(msg::NoBranchPoint(number));
+    const SwitchStart start = SwitchStartFrom(*record, sets_, LatestKeptRun(dir).value_or(0));
+    std::filesystem::create_directories(RunsDir(dir));
+    const std::filesystem::path table = RunsDir(dir) / (std::string("switch-") + kStartTableName);
+    PrepareStart(sets_, run_dims_.NDIM, start.point, start.pair, start.direction, table);
+    start_table_ = table.string();
+  });
+  if (!prepared) return;
+  ShowParameterSets();
+  Run();
 }
 
 void WorkingController::StopRun() { process_->Stop(); }

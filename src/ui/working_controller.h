@@ -137,6 +137,13 @@ class WorkingController : public QObject, public RunDisplay {
   // is overwritten; the status panels then name the files.
   void SaveAllParamFiles();
   void Run();
+  // A branch point in the special points list offers "Switch branch" in its
+  // context menu: the start one standard step along its second tangent, as
+  // branchline-run --switch-at makes it, written as the start table; the
+  // method table takes the start (INAP = 1, NDEL, QMOD, IIND, JIND, DIREC)
+  // and the run starts.
+  void SpecialPointMenu(const QPoint& at);
+  void SwitchBranch(int number);
   void StopRun();
   // The run's process has ended: its fault or stop is reported, Run is enabled.
   void RunEnded(const relay::RunOutcome& outcome, const QString& model_output);
@@ -162,7 +169,8 @@ class WorkingController : public QObject, public RunDisplay {
   // Where each parameter set came from (method, model, problem, graph): the
   // file it was read from, else the model directory's standard name.
   std::array<std::string, 4> param_files_;
-  std::string table_path_;  // the result table the Tables tab shows
+  std::string table_path_;   // the result table the Tables tab shows
+  std::string start_table_;  // the start table Switch branch wrote for this model, or ""
 };
 
 }  // namespace bl::ui

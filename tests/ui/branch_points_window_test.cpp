@@ -2,8 +2,11 @@
 // pendulum u'' + lambda sin u = 0 from u = 0 (the test model bp_sin) passes
 // three branch points on its way to QMax; each is noticed and listed under
 // the multiplicity diagram.
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <string>
 
 #include "params/graph_params.h"
@@ -92,6 +95,60 @@ class BranchPointsWindowTest : public QObject {
     for (const char* entry :
          {"branch 1: Q = 9.8696", "branch 2: Q = 39.4784", "branch 3: Q = 88.8264"})
       QVERIFY2(listed.contains(entry), qPrintable(listed.join(" | ")));
+  }
+
+  // Right-click on branch 1 in the list, "Switch branch" from its menu: the
+  // first mode from one standard step along the second tangent, the method
+  // table showing the start.
+  void testSwitchBranchFromTheListStartsTheCrossingBranch() {
+    Bench b;
+    QVERIFY(b.ok);
+    AddPendulum(b.dir.path());
+    b.Start();
+    WorkingWindow* w = b.Open("Pendulum");
+    QVERIFY(w);
+    ClickTab(w->tabs, WorkingWindow::kCalcDraw);
+    QTest::mouseClick(w->tbb_Calc_Run, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !b.answers.Entries("notice: Qmod").isEmpty() && w->tbb_Calc_Run->isEnabled(), 60000);
+    QListWidget* list = w->SpecialPoints;
+    QListWidgetItem* first = list->item(0);
+    QVERIFY(first && first->text().startsWith("branch 1: "));
+    list->scrollToItem(first);
+    const QPoint at = list->visualItemRect(first).center();
+    // The menu is a popup: choose its entry as a person would, with the keys.
+    QStringList seen;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (const QAction* a : menu->actions()) seen << a->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        poll.stop();
+      }
+    });
+    poll.start(50);
+    b.answers.log.clear();
+    QWidget* top = list->window();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, list->viewport()->mapTo(top, at));
+    QTRY_COMPARE(seen, QStringList({"Switch branch"}));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !b.answers.Entries("notice: Qmod").isEmpty() && w->tbb_Calc_Run->isEnabled(), 60000);
+    QCOMPARE(b.answers.Entries("notice: "),
+             QStringList({"notice:  Solution # 1", "notice: Qmod < Qmin or Qmod > Qmax"}));
+    // The start in the method table: the point's grid, the start pair u' at
+    // an end, INAP = 1; and no branch point on the first mode.
+    QCOMPARE(w->StringGrid_Meth->Text(bl::kRowINAP, 1).trimmed(), QString("1"));
+    QCOMPARE(w->StringGrid_Meth->Text(bl::kRowJIND, 1).trimmed(), QString("2"));
+    for (int k = 0; k < list->count(); ++k) QVERIFY(!list->item(k)->text().startsWith("branch"));
+    const std::vector<std::string> sol =
+        bl::ReadLines((b.model("Pendulum") / "fTABL_Sol.rsl").string());
+    int qmod_lines = 0;
+    for (const std::string& line : sol) {
+      if (line.rfind("  QMOD  = ", 0) != 0) continue;
+      if (++qmod_lines == 1) QCOMPARE(Q(line), QString("  QMOD  = 9.87085E+00"));
+    }
+    QVERIFY(qmod_lines > 20);
   }
 };
 

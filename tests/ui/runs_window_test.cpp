@@ -19,6 +19,7 @@
 #include "results/kept_runs.h"
 #include "results/run_start.h"
 #include "ui/runs_tab.h"
+#include "ui/working_controller.h"
 #include "ui/working_window.h"
 #include "ui_driver.h"
 
@@ -122,6 +123,21 @@ class RunsWindowTest : public QObject {
         bl::ParseJson(bl::test::ReadFile(bl::RunDir(b.model("Bratu"), 2) / "run.json"), "run.json");
     QCOMPARE(rec["start"]["from"]["number"].Int(), step);
     QCOMPARE(bl::ReadKeptSteps(bl::RunDir(b.model("Bratu"), 2))[0].QMOD, p.QMOD);
+
+    // Run 1's check box draws it beside the live run; unchecked, it is gone.
+    QVERIFY(ClickRow(r->RunsList, "1"));
+    QCOMPARE(FocusOn(r->RunsList), r->RunsList);
+    Key(Qt::Key_Space);
+    QCOMPARE(r->RunsList->item(0, 0)->checkState(), Qt::Checked);
+    QCOMPARE(b.wb->working_actions().overlaid_runs(), std::vector<int>{1});
+    QVERIFY(b.wb->images().shown_multiplicity() != b.wb->images().multiplicity());
+    ClickTab(w->tabs, WorkingWindow::kCalcDraw);
+    ClickTab(w->tabs, WorkingWindow::kRuns);  // the list is read again, the box stays
+    QCOMPARE(r->RunsList->item(0, 0)->checkState(), Qt::Checked);
+    QVERIFY(ClickRow(r->RunsList, "1"));
+    QCOMPARE(FocusOn(r->RunsList), r->RunsList);
+    Key(Qt::Key_Space);
+    QVERIFY(b.wb->working_actions().overlaid_runs().empty());
 
     // A start table of the user's own: asked, and kept on No.
     bl::test::WriteFile(table, "my own start table\r\n");

@@ -134,7 +134,7 @@ std::optional<PointRef> ParsePointRef(const std::string& text) {
   if (kind.empty()) return std::nullopt;
   for (char c : kind)
     if (c < 'a' || c > 'z') return std::nullopt;
-  if (!ParseInt(text.substr(digits), n) || n < 1) return std::nullopt;
+  if (!ParseInt(text.substr(digits), n) || n < 0) return std::nullopt;
   return PointRef{kind, n};
 }
 

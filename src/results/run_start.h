@@ -22,7 +22,8 @@ struct PointRef {
   std::string Text() const;  // "step 37", "switch 1"
 };
 // "37" is step 37; "switch:1" (or "switch1") is switch point 1; "given:2"
-// given-value solution 2. nullopt when the text is none of these.
+// given-value solution 2; "closing:0" the closing profile of a run without
+// switch points. nullopt when the text is none of these.
 std::optional<PointRef> ParsePointRef(const std::string& text);
 
 // One recorded step of a kept run (a row of its branch.csv).

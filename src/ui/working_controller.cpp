@@ -36,6 +36,7 @@
 #include "state/diagram_scales.h"
 #include "ui/qt_host.h"
 #include "ui/run_process.h"
+#include "ui/runs_tab.h"
 #include "ui/shell_constants.h"
 #include "ui/working_window.h"
 
@@ -66,6 +67,12 @@ const char* const kAccuracyKeys[3] = {"ExactWeights", "PreciseSpecialPoints", "E
 const char* const kBranchPointsKey = "BranchPoints";
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
+
+// Where a Run reads fTABL.rsl (INAP = 1), and Start from here writes it:
+// the process's current directory.
+std::filesystem::path StartTablePath() {
+  return std::filesystem::path(S(QDir::current().absoluteFilePath("fTABL.rsl")));
+}
 
 // One significant digit with the shortest exponent: "9e-9".
 QString OneDigit(double v) {
@@ -107,6 +114,19 @@ WorkingController::WorkingController(WorkingWindow* window, QtHost& host, const 
   w_->tbb_Calc_Picture->setEnabled(false);
   images_.ClearComponent();
   images_.ClearMultiplicity();
+  runs_ = std::make_unique<RunsController>(
+      w_->runs, host_,
+      RunsContext{[this] { return model_.ModelDir; }, [this] { return grid_dims_.NDIM; },
+                  [this]() -> ParameterSets& { return sets_; }, [] { return StartTablePath(); },
+                  [this] { return overlaid_runs(); },
+                  [this](const std::vector<int>& runs) { SetOverlaidRuns(runs); },
+                  [this] {
+                    start_table_.clear();  // the Run reads the table Start from here wrote
+                    ShowParameterSets();
+                  }});
+  connect(w_->tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == WorkingWindow::kRuns) runs_->Refresh();
+  });
   process_ = std::make_unique<RunProcess>(run_, host_, *this);
   connect(process_.get(), &RunProcess::ended, this, &WorkingController::RunEnded);
 }
@@ -132,11 +152,10 @@ void WorkingController::ConnectActions() {
   for (QToolButton* b : w_->exit_buttons())
     connect(b, &QToolButton::clicked, this, &WorkingController::Exit);
   connect(w_, &WorkingWindow::closeRequested, this, &WorkingController::Exit);
-  const std::pair<QToolButton*, HelpTopic> helps[] = {{w_->tbb_WEqu_Help, help::kWorkEquations},
-                                                      {w_->tbb_Meth_Help, help::kWorkMethod},
-                                                      {w_->tbb_Modl_Help, help::kWorkModelProblem},
-                                                      {w_->tbb_Calc_Help, help::kWorkCalcDraw},
-                                                      {w_->tbb_Tabl_Help, help::kWorkTables}};
+  const std::pair<QToolButton*, HelpTopic> helps[] = {
+      {w_->tbb_WEqu_Help, help::kWorkEquations},    {w_->tbb_Meth_Help, help::kWorkMethod},
+      {w_->tbb_Modl_Help, help::kWorkModelProblem}, {w_->tbb_Calc_Help, help::kWorkCalcDraw},
+      {w_->tbb_Tabl_Help, help::kWorkTables},       {w_->runs->tbb_Runs_Help, help::kWorkTables}};
   for (const auto& [button, topic] : helps)
     connect(button, &QToolButton::clicked, this, [this, topic = topic] { host_.ShowHelp(topic); });
   ConnectParamFiles();
@@ -163,9 +182,9 @@ void WorkingController::ConnectActions() {
 void WorkingController::ConnectKeys() {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), w_);
   connect(help, &QShortcut::activated, this, [this] {
-    static constexpr HelpTopic kTabTopics[] = {help::kWorkEquations, help::kWorkMethod,
+    static constexpr HelpTopic kTabTopics[] = {help::kWorkEquations,    help::kWorkMethod,
                                                help::kWorkModelProblem, help::kWorkCalcDraw,
-                                               help::kWorkTables};
+                                               help::kWorkTables,       help::kWorkTables};
     host_.ShowHelp(kTabTopics[w_->tabs->currentIndex()]);
   });
   // Run from any tab shows the run on Calc & Draw.
@@ -221,6 +240,7 @@ void WorkingController::ShowSelection(ModelSelection& sel) {
   images_ = DiagramImages();
   start_table_.clear();
   LoadModelSettings(sel.model.ModelDir);
+  runs_->Refresh();
   LoadAccuracySettings(sel.model.ModelDir);
   // The blank diagrams have no special points and nothing to save.
   marks_.clear();
@@ -539,8 +559,7 @@ void WorkingController::Run() {
   request.NMAX = run_dims_.NMAX;
   request.NBIF = run_dims_.NBIF;
   request.sets = sets_;  // edits made while the run goes apply to the next one
-  request.initial_table_path =
-      start_table_.empty() ? S(QDir::current().absoluteFilePath("fTABL.rsl")) : start_table_;
+  request.initial_table_path = start_table_.empty() ? StartTablePath().string() : start_table_;
   request.write_csv = w_->cb_WriteCSV->isChecked();
   request.accuracy = AccuracyChosen();
   request.notices_do_not_stop = w_->cb_NoticesGoOn->isChecked();
@@ -602,6 +621,7 @@ bool WorkingController::StopRunBeforeLeaving() {
 }
 
 void WorkingController::RunEnded(const relay::RunOutcome& outcome, const QString& model_output) {
+  runs_->Refresh();  // the run just made is kept
   if (pending_dims_) {
     AllocateRunArrays(run_, pending_dims_->NDIM, pending_dims_->NPAR, pending_dims_->NMAX,
                       pending_dims_->NBIF);

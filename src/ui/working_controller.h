@@ -27,6 +27,7 @@ namespace bl::ui {
 
 class QtHost;
 class RunProcess;
+class RunsController;
 }  // namespace bl::ui
 
 class QShortcut;
@@ -162,6 +163,7 @@ class WorkingController : public QObject, public RunDisplay {
   std::optional<Dimensions> pending_dims_;  // Work during a run: sized after it
   std::string run_model_dir_;               // the model directory of the run that goes
   std::unique_ptr<RunProcess> process_;     // the run in its own process
+  std::unique_ptr<RunsController> runs_;    // the Runs tab
   QShortcut* escape_ = nullptr;             // Esc stops the run
   std::vector<SpecialMark> marks_;          // reported by the last run
   // Where each parameter set came from (method, model, problem, graph): the

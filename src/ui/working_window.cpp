@@ -15,6 +15,7 @@
 #include "params/graph_params.h"
 #include "results/draw/diagram_images.h"
 #include "state/diagram_scales.h"
+#include "ui/runs_tab.h"
 
 namespace bl::ui {
 
@@ -106,6 +107,8 @@ WorkingWindow::WorkingWindow(QWidget* parent) : QMainWindow(parent) {
   tabs->addTab(BuildModelProblemTab(), "Model && Problem");
   tabs->addTab(BuildCalcDrawTab(), "Calc && Draw");
   tabs->addTab(BuildTablesTab(), "Tables");
+  runs = new RunsTab;
+  tabs->addTab(runs, "Runs");
   tabs->setCurrentIndex(kCalcDraw);
   setCentralWidget(tabs);
   status = new StatusPanels8(statusBar());
@@ -422,7 +425,8 @@ QWidget* WorkingWindow::BuildTablesTab() {
 }
 
 QList<QToolButton*> WorkingWindow::exit_buttons() const {
-  return {tbb_WEqu_Exit, tbb_Meth_Exit, tbb_Modl_Exit, tbb_Calc_Exit, tbb_Tabl_Exit};
+  return {tbb_WEqu_Exit, tbb_Meth_Exit, tbb_Modl_Exit,
+          tbb_Calc_Exit, tbb_Tabl_Exit, runs->tbb_Runs_Exit};
 }
 
 void WorkingWindow::closeEvent(QCloseEvent* e) {

@@ -23,6 +23,8 @@ class QTabWidget;
 
 namespace bl::ui {
 
+class RunsTab;
+
 // A paint box that shows a picture owned elsewhere (set_image; none at
 // first), copied at (0, 0). It reports the mouse position over it (nullopt
 // when the mouse leaves it).
@@ -47,7 +49,7 @@ class WorkingWindow : public QMainWindow {
   explicit WorkingWindow(QWidget* parent = nullptr);
 
   QTabWidget* tabs = nullptr;
-  enum Tab { kEquations = 0, kMethod, kModelProblem, kCalcDraw, kTables };
+  enum Tab { kEquations = 0, kMethod, kModelProblem, kCalcDraw, kTables, kRuns };
 
   // Equations.
   QPlainTextEdit* Memo_Work = nullptr;
@@ -99,6 +101,8 @@ class WorkingWindow : public QMainWindow {
   QToolButton* tbb_Tabl_Clear = nullptr;
   QToolButton* tbb_Tabl_Help = nullptr;
   QToolButton* tbb_Tabl_Exit = nullptr;
+  // Runs: the kept runs and their points (ui/runs_tab.h).
+  RunsTab* runs = nullptr;
 
   StatusPanels8* status = nullptr;
 

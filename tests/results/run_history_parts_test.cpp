@@ -86,7 +86,7 @@ TEST(RunHistoryParts, PointsStartPairsAndStartTableTitles) {
     const char* text;
     std::optional<std::string> ref;
   } points[] = {{"37", "step 37"},     {"0", "step 0"}, {"switch:1", "switch 1"},
-                {"given2", "given 2"}, {"-3", {}},      {"switch:0", {}},
+                {"given2", "given 2"}, {"-3", {}},      {"closing:0", "closing 0"},
                 {"Switch:1", {}},      {":1", {}},      {"switch", {}}};
   for (const auto& p : points) {
     const auto ref = ParsePointRef(p.text);

@@ -9,6 +9,7 @@
 #include "core/continuation_driver.h"
 #include "core/hermite_interpolation.h"
 #include "core/newton_pass.h"
+#include "core/precise_points.h"
 #include "core/run_host.h"
 #include "core/step_control.h"
 #include "params/run_values.h"
@@ -40,33 +41,6 @@ void TakeRunValues(const RunState& s, std::unique_ptr<RunState>& w) {
   w->IIND = s.IIND;
   w->JIND = s.JIND;
   for (int i = 1; i <= s.N5; ++i) w->D[i] = s.D[i];
-}
-
-// The usual passes at w's present values, as at a point that is not a start
-// point: true when a final pass accepted it; false when the passes ran out
-// or met a floating-point error.
-bool Converge(RunState& w, const ModelLibrary& lib, RunHost& host) {
-  w.KPASS = 1;
-  w.ITER = 0;
-  w.i1 = 1;
-  try {
-    for (;;) {
-      if (host.display.StopRequested()) throw RunStopped{};
-      NewtonPass(w, lib, host.boxes);
-      switch (ConvergenceDecision(w)) {
-        case PassOutcome::kAccepted:
-          return true;
-        case PassOutcome::kFailed:
-          return false;
-        case PassOutcome::kPassAgain:
-        case PassOutcome::kFinalPass:
-          break;
-      }
-    }
-  } catch (const Error&) {
-    ClearFpFlags();
-    return false;
-  }
 }
 
 // The value of the step's current parameter at the last point and at the new one.
@@ -210,7 +184,7 @@ bool BranchPointSearch::Trial(RunState& s, double x, double* f, double emax) {
   } else {
     w.V[s.IIND][s.JIND] = x;
   }
-  if (!Converge(w, lib_, host_)) return false;
+  if (!ConvergeTrial(w, lib_, host_)) return false;
   *f = Scaled(w.DETJ, emax);
   return std::isfinite(*f);
 }

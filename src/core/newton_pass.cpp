@@ -7,6 +7,7 @@
 #include "common/fp_check.h"
 #include "core/gauss.h"
 #include "core/model_calls.h"
+#include "core/pass_determinant.h"
 #include "core/regular_stage.h"
 #include "core/stage_layout.h"
 #include "state/run_views.h"
@@ -261,30 +262,6 @@ int CarryRemainingRows(RunState& s, const Unknowns& u, const StageLayout& L, int
   }
   return s.NROW - L.nk;
 }
-
-// The determinant of J_k as the stages factor it: each stage's pivots
-// multiplied (negated at every row exchange) into one product, which joins
-// the running mantissa and exponent with one frexp per stage. The block
-// elimination takes the unknowns in their order (node by node, QMOD last)
-// and the rows as they come (boundary conditions, then interval by
-// interval), so the product of all the pivots with these signs is det J_k.
-struct DeterminantSteps {
-  bool on = false;
-  double mantissa = 1.0;
-  long exponent = 0;
-  double stage = 1.0;  // the present stage's product
-
-  double* StageProduct() {
-    stage = 1.0;
-    return on ? &stage : nullptr;
-  }
-  void EndStage() {
-    if (!on) return;
-    int e = 0;
-    mantissa = std::frexp(mantissa * stage, &e);
-    exponent += e;
-  }
-};
 
 // Interval k's side 2 from the pass's given right side instead of F_k.
 void UseGivenSide(RunState& s, const double* side, int k) {

@@ -51,32 +51,6 @@ void TakeRunValues(const RunState& s, RunState& w) {
   for (int i = 1; i <= s.N5; ++i) w.D[i] = s.D[i];
 }
 
-// The usual passes at w's present values (a point that is not a start
-// point): true when a final pass accepted it; false when the passes ran out
-// or met a floating-point error (the run goes on without this location).
-bool Converge(RunState& w, const ModelLibrary& lib, RunHost& host) {
-  w.KPASS = 1;
-  w.ITER = 0;
-  w.i1 = 1;
-  try {
-    for (;;) {
-      if (host.display.StopRequested()) throw RunStopped{};
-      NewtonPass(w, lib, host.boxes);
-      switch (ConvergenceDecision(w)) {
-        case PassOutcome::kAccepted:
-          return true;
-        case PassOutcome::kFailed:
-          return false;
-        case PassOutcome::kPassAgain:
-        case PassOutcome::kFinalPass:
-          break;
-      }
-    }
-  } catch (const Error&) {
-    return false;
-  }
-}
-
 // w's solution moved along its tangent (the final pass's -dV/ds) by d in s.
 void FollowTangent(RunState& w, double d) {
   for (int i = 1; i <= w.N5; ++i) {
@@ -103,7 +77,7 @@ class Trials {
     } catch (const Error&) {
       return false;
     }
-    if (!Converge(w_, lib_, host_)) return false;
+    if (!ConvergeTrial(w_, lib_, host_)) return false;
     made_ = true;
     last_x_ = x;
     g = -QmodTangent(w_);
@@ -256,7 +230,7 @@ bool PreciseLocator::LocateGivenValue(RunState& s) {
     const double* y = PreviousPointRow(s, i);
     for (int j = 1; j <= s.NDIM; ++j) w.V[i][j] = y[j];
   }
-  if (!Converge(w, lib_, host_)) return false;
+  if (!ConvergeTrial(w, lib_, host_)) return false;
   for (int i = 1; i <= s.N5; ++i) {
     double* y = PreviousPointRow(s, i);
     for (int j = 1; j <= s.NDIM; ++j) y[j] = w.V[i][j];
@@ -341,6 +315,30 @@ void PreciseLocator::EstimateOnHalvedGrid(RunState& s, double root) {
   e.QMOD_extrapolated = (16 * e.QMOD_fine - s.QMODPP) / 15;
   e.error_estimate = 16 * std::fabs(e.QMOD_fine - s.QMODPP) / 15;
   e.valid = std::isfinite(e.QMOD_extrapolated);
+}
+
+bool ConvergeTrial(RunState& w, const ModelLibrary& lib, RunHost& host) {
+  w.KPASS = 1;
+  w.ITER = 0;
+  w.i1 = 1;
+  try {
+    for (;;) {
+      if (host.display.StopRequested()) throw RunStopped{};
+      NewtonPass(w, lib, host.boxes);
+      switch (ConvergenceDecision(w)) {
+        case PassOutcome::kAccepted:
+          return true;
+        case PassOutcome::kFailed:
+          return false;
+        case PassOutcome::kPassAgain:
+        case PassOutcome::kFinalPass:
+          break;
+      }
+    }
+  } catch (const Error&) {
+    ClearFpFlags();
+    return false;
+  }
 }
 
 }  // namespace bl

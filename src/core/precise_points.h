@@ -21,6 +21,13 @@ class ModelLibrary;
 class RunHost;
 struct RunState;
 
+// The usual Newton passes at w's present values, as at a point that is not a
+// start point, in a run state of a search's own: true when a final pass
+// accepted the point; false when the passes ran out or met a floating-point
+// error (its flags are cleared: the search goes on without this trial).
+// Throws RunStopped when a stop was asked for.
+bool ConvergeTrial(RunState& w, const ModelLibrary& lib, RunHost& host);
+
 class PreciseLocator {
  public:
   PreciseLocator(const ModelLibrary& lib, RunHost& host);

@@ -32,7 +32,11 @@ std::vector<std::string> SplitCsvFields(const std::string& line) {
 class KeptCsv {
  public:
   explicit KeptCsv(const fs::path& path) : path_(path.string()) {
-    const std::vector<std::string> lines = SplitLines(ReadFileBytes(path_));
+    const std::string bytes = ReadFileBytes(path_);
+    std::vector<std::string> lines = SplitLines(bytes);
+    // Every row ends with its line end: a last row without one is still
+    // being written (the run that keeps the file goes on).
+    if (!bytes.empty() && bytes.back() != '\n' && lines.size() > 1) lines.pop_back();
     if (lines.empty()) throw Error(msg::KeptFileColumnMissing(path_, "(a header row)"));
     const std::vector<std::string> head = SplitCsvFields(lines[0]);
     for (std::size_t c = 0; c < head.size(); ++c) columns_[head[c]] = c;

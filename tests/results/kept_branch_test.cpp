@@ -37,7 +37,8 @@ TEST_F(KeptBranchTest, ThePathHasOnePointPerStepAndTheMarksTheirPlaceOnIt) {
         "0,1,3,0,1,0,3,0,10,-1,1.5\r\n"
         "1,2,3,0,2,0,3,1,99,99,99\r\n"
         "1,2,3,0,2,0,5,0,20,-2,2.5\r\n"
-        "2,3,3,0,3,0,5,0,40,-4,3.5\r\n");
+        "2,3,3,0,3,0,5,0,40,-4,3.5\r\n"
+        "3,4,3,0,4,0,5,0,8");  // a row still being written: left out
   WriteSpecialPoints();
   const KeptBranch b = ReadKeptBranch(model_.path(), 3);
   EXPECT_EQ(b.run, 3);

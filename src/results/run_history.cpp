@@ -111,7 +111,8 @@ void CopyInto(const fs::path& file, const fs::path& dir) {
 void AddStartTable(JsonValue& start, const std::string& path, const fs::path& dir) {
   std::error_code ec;
   const fs::path table = fs::absolute(path, ec);
-  start.Set("table", table.string());
+  start.Set("table", table.string());  // as read (a runner's --start-from table is removed after)
+  start.Set("kept_as", kStartTableName);
   fs::copy_file(table, dir / kStartTableName, fs::copy_options::overwrite_existing, ec);
   if (ec) throw Error(FileErrorText(ec.value(), true, (dir / kStartTableName).string()));
   const std::vector<std::string> lines = ReadLines((dir / kStartTableName).string());

@@ -131,6 +131,7 @@ TEST_F(RunHistory, StartPastTheFoldFollowsTheUpperBranchBackAndDownTheLowerOne) 
   // Entry 2 names its start; the start table it read is kept with it.
   const JsonValue rec = RunRecord(model_, 2);
   EXPECT_EQ(rec["start"]["INAP"].Int(), 1);
+  EXPECT_EQ(rec["start"]["kept_as"].String(), "fTABL.rsl");
   EXPECT_EQ(rec["start"]["from"]["run"].Int(), 1);
   EXPECT_EQ(rec["start"]["from"]["point"].String(), "step");
   EXPECT_EQ(rec["start"]["from"]["number"].Int(), step);

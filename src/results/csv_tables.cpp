@@ -1,5 +1,6 @@
 #include "results/csv_tables.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -39,30 +40,55 @@ void Append(std::string& out, long long v) {
   out.append(buf, r.ptr);
 }
 
-// A profile's values, copied: x, y1..yNDIM of nodes 1..N5 (of V or VP).
+}  // namespace
+
+// The texts "node,x" of the last grid written: the grid changes only when
+// the mesh is adapted, so most records reuse them (a third of the numbers).
+struct CsvTables::GridTexts {
+  std::vector<double> x;
+  std::vector<std::string> node_x;
+};
+
+namespace {
+
+// A profile's values, copied: x and y1..yNDIM of nodes 1..N5 (of V or VP).
 struct Profile {
   int N5 = 0, NDIM = 0;
-  std::vector<double> values;  // node-major, NDIM + 1 per node
+  std::vector<double> x;  // nodes 1..N5
+  std::vector<double> y;  // node-major, NDIM per node
 
   // row(i) gives node i's values y[1..NDIM].
   template <typename Row>
   Profile(const RunState& s, Row row) : N5(s.N5), NDIM(s.NDIM) {
-    values.reserve(static_cast<std::size_t>(N5) * (NDIM + 1));
+    x.assign(s.D.data() + 1, s.D.data() + 1 + N5);
+    y.resize(static_cast<std::size_t>(N5) * NDIM);
+    double* out = y.data();
     for (int i = 1; i <= N5; ++i) {
-      values.push_back(s.D[i]);
-      const double* y = row(i);
-      for (int j = 1; j <= NDIM; ++j) values.push_back(y[j]);
+      const double* v = row(i);
+      out = std::copy(v + 1, v + 1 + NDIM, out);
     }
   }
   // One row per node: lead, the node number, x, y1..yNDIM.
-  std::string Rows(const std::string& lead) const {
+  template <typename Texts>
+  std::string Rows(const std::string& lead, Texts& grid) const {
+    if (grid.x != x) {
+      grid.x = x;
+      grid.node_x.resize(x.size());
+      for (int i = 1; i <= N5; ++i) {
+        std::string& t = grid.node_x[i - 1];
+        t.clear();
+        Append(t, static_cast<long long>(i));
+        t += ',';
+        Append(t, x[i - 1]);
+      }
+    }
     std::string rows;
-    rows.reserve(static_cast<std::size_t>(N5) * (lead.size() + 8 + 24 * (NDIM + 1)));
-    const double* v = values.data();
+    rows.reserve(static_cast<std::size_t>(N5) * (lead.size() + 32 + 24 * NDIM));
+    const double* v = y.data();
     for (int i = 1; i <= N5; ++i) {
       rows += lead;
-      Append(rows, static_cast<long long>(i));
-      for (int j = 0; j <= NDIM; ++j) {
+      rows += grid.node_x[i - 1];
+      for (int j = 0; j < NDIM; ++j) {
         rows += ',';
         Append(rows, *v++);
       }
@@ -154,7 +180,7 @@ class CsvTables::Writer {
   std::thread thread_;
 };
 
-CsvTables::CsvTables() = default;
+CsvTables::CsvTables() : grid_texts_(std::make_unique<GridTexts>()) {}
 CsvTables::~CsvTables() { CloseQuietly(); }
 
 void CsvTables::Emit(File f, std::function<std::string()> make) {
@@ -210,11 +236,12 @@ void CsvTables::Write(File f, const std::string& text) { WriteFlushed(files_[f],
 void CsvTables::WriteSolution(const RunState& s) {
   if (!is_open()) return;
   const long long step = s.ISTEP;
-  Emit(kSolutions, [step, p = Profile(s, [&s](int i) -> const double* { return s.V[i]; })] {
+  Emit(kSolutions, [step, p = Profile(s, [&s](int i) -> const double* { return s.V[i]; }),
+                    grid = grid_texts_.get()] {
     std::string lead;
     Append(lead, step);
     lead += ',';
-    return p.Rows(lead);
+    return p.Rows(lead, *grid);
   });
   pending_branch_ = [step, qmod = s.QMOD, iind = s.IIND, jind = s.JIND, current = CurrentValue(s),
                      inacc = s.INACC, n5 = s.N5](const std::string& end) {
@@ -264,9 +291,8 @@ void CsvTables::WriteSpecialPoint(const RunState& s, const char* kind, int numbe
   const std::string lead = std::string(kind) + "," + std::to_string(number) + "," +
                            CsvNumber(qmod) + estimate + "," + std::to_string(s.ISTEP - 1) + "," +
                            std::to_string(s.ISTEP) + ",";
-  Emit(kSpecial, [lead, p = Profile(s, [&s](int i) { return PreviousPointRow(s, i); })] {
-    return p.Rows(lead);
-  });
+  Emit(kSpecial, [lead, p = Profile(s, [&s](int i) { return PreviousPointRow(s, i); }),
+                  grid = grid_texts_.get()] { return p.Rows(lead, *grid); });
 }
 
 void CsvTables::Close() {

@@ -78,6 +78,7 @@ class CsvTables {
  private:
   enum File { kBranch, kSolutions, kSpecial, kFileCount };
   class Writer;
+  struct GridTexts;
   void Write(File f, const std::string& text);
   // Writes the text that make gives: at once, or on the writer's thread.
   void Emit(File f, std::function<std::string()> make);
@@ -89,8 +90,9 @@ class CsvTables {
   std::array<std::string, kFileCount> paths_{};  // for the error texts
   bool with_estimate_ = false;
   std::function<std::string(const std::string&)> pending_branch_;  // the row, given its end
-  std::unique_ptr<Writer> writer_;  // set when the rows are written in the background
-  bool background_open_ = false;    // the files are the writer's until it stops
+  std::unique_ptr<Writer> writer_;         // set when the rows are written in the background
+  bool background_open_ = false;           // the files are the writer's until it stops
+  std::unique_ptr<GridTexts> grid_texts_;  // used by whoever writes the rows
 };
 
 }  // namespace bl

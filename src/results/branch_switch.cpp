@@ -10,6 +10,7 @@
 #include "params/run_values.h"
 #include "params/text_file.h"
 #include "results/branch_point_files.h"
+#include "results/csv_tables.h"
 #include "state/run_state.h"
 
 namespace bl {
@@ -17,17 +18,6 @@ namespace bl {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
 
 double Number(const std::string& text, const fs::path& csv) {
   double v = 0;
@@ -45,7 +35,7 @@ std::optional<BranchPointRecord> ReadBranchPoint(const fs::path& csv, int number
   const std::vector<std::string> lines = SplitLines(ReadFileBytes(csv.string()));
   if (lines.empty()) return std::nullopt;
   std::map<std::string, std::size_t> col;
-  const std::vector<std::string> head = Fields(lines[0]);
+  const std::vector<std::string> head = CsvFields(lines[0]);
   for (std::size_t c = 0; c < head.size(); ++c) col[head[c]] = c;
   for (const char* name : {"number", "QMOD", "tQ", "IIND", "JIND", "located", "node", "x"}) {
     if (!col.count(name)) throw Error(msg::KeptFileColumnMissing(csv.string(), name));
@@ -61,7 +51,7 @@ std::optional<BranchPointRecord> ReadBranchPoint(const fs::path& csv, int number
   r.t.emplace_back();
   for (std::size_t k = 1; k < lines.size(); ++k) {
     if (lines[k].empty()) continue;
-    const std::vector<std::string> f = Fields(lines[k]);
+    const std::vector<std::string> f = CsvFields(lines[k]);
     if (f.size() < head.size())
       throw Error(msg::InvalidNumericInputAt(csv.string(), 0, "", lines[k]));
     if (Number(f[col["number"]], csv) != number) continue;

@@ -112,6 +112,17 @@ std::string CsvNumber(double x) {
   return std::string(buf, r.ptr);
 }
 
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    out.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
+  }
+}
+
 // The thread that formats and writes the rows when they go in the
 // background: texts are written in the order they were handed over; after a
 // failed write the rest is dropped and the failure kept for Close.

@@ -36,6 +36,9 @@ inline constexpr const char* kCsvFileNames[3] = {"branch.csv", "solutions.csv",
 // The shortest decimal text of x that reads back as x ("0.1", "1e-07",
 // "-3.5138293"); locale-independent.
 std::string CsvNumber(double x);
+// The fields of one line of these files, split at every comma (their fields
+// hold no commas or quotes).
+std::vector<std::string> CsvFields(const std::string& line);
 
 class CsvTables {
  public:

@@ -17,17 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SplitCsvFields(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
-
 // One CSV file of a kept run: the header's columns by name and the rows.
 class KeptCsv {
  public:
@@ -38,10 +27,10 @@ class KeptCsv {
     // being written (the run that keeps the file goes on).
     if (!bytes.empty() && bytes.back() != '\n' && lines.size() > 1) lines.pop_back();
     if (lines.empty()) throw Error(msg::KeptFileColumnMissing(path_, "(a header row)"));
-    const std::vector<std::string> head = SplitCsvFields(lines[0]);
+    const std::vector<std::string> head = CsvFields(lines[0]);
     for (std::size_t c = 0; c < head.size(); ++c) columns_[head[c]] = c;
     for (std::size_t k = 1; k < lines.size(); ++k)
-      if (!lines[k].empty()) rows_.push_back({SplitCsvFields(lines[k]), static_cast<int>(k + 1)});
+      if (!lines[k].empty()) rows_.push_back({CsvFields(lines[k]), static_cast<int>(k + 1)});
   }
   struct Row {
     std::vector<std::string> fields;
@@ -138,7 +127,7 @@ double KeptMarkY(const KeptBranch& b, const SpecialMark& m) {
 
 std::optional<std::vector<int>> ParseRunList(const std::string& text) {
   std::vector<int> runs;
-  for (const std::string& field : SplitCsvFields(text)) {
+  for (const std::string& field : CsvFields(text)) {
     int n = 0;
     if (!ParseInt(field, n) || n < 1) return std::nullopt;
     if (std::find(runs.begin(), runs.end(), n) == runs.end()) runs.push_back(n);

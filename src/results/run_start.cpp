@@ -27,11 +27,11 @@ class CsvFile {
   explicit CsvFile(const fs::path& path) : path_(path.string()) {
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(path_));
     if (lines.empty()) throw Error(msg::KeptFileColumnMissing(path_, "(a header row)"));
-    const std::vector<std::string> head = Fields(lines[0]);
+    const std::vector<std::string> head = CsvFields(lines[0]);
     for (std::size_t c = 0; c < head.size(); ++c) columns_[head[c]] = c;
     rows_.reserve(lines.size() - 1);
     for (std::size_t k = 1; k < lines.size(); ++k)
-      if (!lines[k].empty()) rows_.push_back(Fields(lines[k]));
+      if (!lines[k].empty()) rows_.push_back(CsvFields(lines[k]));
   }
 
   const std::vector<std::vector<std::string>>& rows() const { return rows_; }
@@ -56,16 +56,6 @@ class CsvFile {
   }
 
  private:
-  static std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t comma = line.find(',', start);
-      out.push_back(line.substr(start, comma - start));
-      if (comma == std::string::npos) return out;
-      start = comma + 1;
-    }
-  }
   const std::string& Field(const std::vector<std::string>& row, std::size_t c) const {
     static const std::string kEmpty;
     return c < row.size() ? row[c] : kEmpty;

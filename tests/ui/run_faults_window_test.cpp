@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "params/method_params.h"
 #include "ui/grid_table.h"
@@ -274,13 +275,22 @@ class RunFaultsTest : public QObject {
     QVERIFY(b.wb->running());
     QVERIFY2(b.answers.log.isEmpty(), qPrintable(b.answers.log.join('\n')));
 
-    // What the run has shown and written, when a question opens and when it
-    // is answered a second later.
+    // What the run has shown and written while a question is open: what the
+    // window shows when the question opens and when it is answered a second
+    // later; the tables a moment after it opened (the pause reaches the
+    // run's process through its runner) and when it is answered.
     const fs::path solutions = b.model("Faulty") / "fTABL_Sol.rsl";
     QStringList seen;
     b.answers.question_delay_ms = 1000;
-    b.answers.on_question = [&](bool) {
-      seen << w->lStepN->text() + " " + QString::number(fs::file_size(solutions));
+    b.answers.on_question = [&](bool answering) {
+      const QString step = w->lStepN->text();
+      if (answering) {
+        seen << step + " " + QString::number(fs::file_size(solutions));
+        return;
+      }
+      QTimer::singleShot(200, [&seen, step, &solutions] {
+        seen << step + " " + QString::number(fs::file_size(solutions));
+      });
     };
     const std::pair<QToolButton*, const char*> askers[] = {
         {b.start()->tbb_Equa_Exit, "the program's end"}, {b.start()->tbb_Equa_Del, "Del"}};

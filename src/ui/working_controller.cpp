@@ -437,6 +437,9 @@ void WorkingController::DrawComponentDiagram(const RunState& s) {
 
 void WorkingController::ExtendMultiplicityDiagram(const RunState& s) {
   images_.ExtendMultiplicity(s);
+  // A branch point found in this step is marked on its segment.
+  for (const SpecialMark& m : marks_)
+    if (m.kind == "branch" && m.step_after == s.ISTEP) images_.MarkBranchPoint(s, m.fraction);
   RefreshDiagrams(false, true);
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <string>
 
 #include "params/graph_params.h"
@@ -15,6 +16,8 @@
 #include "params/number_text.h"
 #include "params/problem_params.h"
 #include "params/text_file.h"
+#include "results/draw/diagram_images.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 #include "ui/working_window.h"
 #include "ui_driver.h"
@@ -95,6 +98,26 @@ class BranchPointsWindowTest : public QObject {
     for (const char* entry :
          {"branch 1: Q = 9.8696", "branch 2: Q = 39.4784", "branch 3: Q = 88.8264"})
       QVERIFY2(listed.contains(entry), qPrintable(listed.join(" | ")));
+    // Each is marked by a ring on the paths (BF1 = u'(0) and BF2 = max |u|
+    // are both 0 here, one level line; BF2's ring is drawn last): the ring's
+    // top lies four pixels above the line, where there is nothing else; half
+    // way between two branch points there is no ring.
+    const bl::RunState& s = b.wb->run_state();
+    const QImage& picture = b.wb->images().multiplicity();
+    const QRgb bf2 = bl::diagram_colors::kBF2.rgb();
+    auto ring_top = [&](double q) {
+      const int x = static_cast<int>(std::lround((q - s.QMin) * s.QScale));
+      const int y = static_cast<int>(std::lround((0 - s.BFMax[1]) * s.BFScale[1]));
+      int found = 0;
+      for (int dy = -5; dy <= -3; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (picture.rect().contains(x + dx, y + dy) && picture.pixel(x + dx, y + dy) == bf2)
+            ++found;
+      return found;
+    };
+    for (double q : {9.8696, 39.4784, 88.8264})
+      QVERIFY2(ring_top(q) > 0, qPrintable(QString::number(q)));
+    QCOMPARE(ring_top(25.0), 0);
   }
 
   // Right-click on branch 1 in the list, "Switch branch" from its menu: the

@@ -186,6 +186,38 @@ void DiagramImages::ExtendMultiplicity(const RunState& s) {
   }
 }
 
+void DiagramImages::MarkBranchPoint(const RunState& s, double fraction) {
+  const int i = s.ISTEP;
+  if (i < 1 || static_cast<std::size_t>(i) + 1 >= s.BFX.size() || !(fraction >= 0)) return;
+  auto qx = [&](double q) { return PixelRoundWide((q - s.QMin) * s.QScale); };
+  auto by = [&](double b, int m) { return PixelRoundWide((b - s.BFMax[m]) * s.BFScale[m]); };
+  auto on = [&](const FpcVector& bf, int m) {
+    const double x0 = qx(s.BFX[i]), y0 = by(bf[i], m);
+    return QPointF(x0 + fraction * (qx(s.BFX[i + 1]) - x0),
+                   y0 + fraction * (by(bf[i + 1], m) - y0));
+  };
+  constexpr double kRing = 4;
+  QPainter p(&multiplicity_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  std::vector<QPointF> centres;
+  p.setPen(QPen(diagram_colors::kBF1, 1));
+  centres.push_back(on(s.BF1, 1));
+  p.drawEllipse(centres.back(), kRing, kRing);
+  if (s.NKC[2] != 0) {
+    p.setPen(QPen(diagram_colors::kBF2, 1));
+    centres.push_back(on(s.BF2, 2));
+    p.drawEllipse(centres.back(), kRing, kRing);
+  }
+  p.end();
+  if (overlays_.empty()) return;
+  for (const QPointF& c : centres) {
+    const QRectF ring(c.x() - kRing - 2, c.y() - kRing - 2, 2 * kRing + 4, 2 * kRing + 4);
+    if (std::isfinite(c.x()) && std::isfinite(c.y()))
+      Compose(ring.intersected(QRectF(multiplicity_.rect())).toAlignedRect());
+  }
+}
+
 DiagramImages::OverlayScales DiagramImages::ScalesOf(const RunState& s) {
   OverlayScales sc;
   sc.QMin = s.QMin;

@@ -60,6 +60,10 @@ class DiagramImages {
   // segment from index ISTEP to ISTEP+1 and, when NKC[2] != 0, the BF2
   // segment. Nothing is erased.
   void ExtendMultiplicity(const RunState& s);
+  // After ExtendMultiplicity: a ring (radius 4, the path's colour) on the
+  // segment just drawn, at `fraction` of its way from index ISTEP to
+  // ISTEP+1, on BF1 and, when NKC[2] != 0, on BF2: where a branch point lies.
+  void MarkBranchPoint(const RunState& s, double fraction);
 
   const QImage& component() const { return component_; }
   // The live run's multiplicity picture, exactly as described, with or

@@ -131,6 +131,7 @@ JsonValue AccuracyRecord(const AccuracySettings& a) {
   o.Set("exact_weights", a.exact_weights);
   o.Set("precise", a.precise);
   o.Set("error_estimate", a.EstimateOn());
+  o.Set("branch_points", a.branch_points);
   return o;
 }
 

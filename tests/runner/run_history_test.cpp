@@ -164,7 +164,10 @@ TEST_F(RunHistory, StartPastTheFoldFollowsTheUpperBranchBackAndDownTheLowerOne) 
 // the run's own. Both are the same bytes.
 TEST_F(RunHistory, KeptCsvFilesAreTheRunsOwn) {
   ASSERT_EQ(Run("").status, 0);
-  ASSERT_EQ(Run("--csv").status, 0);
+  ASSERT_EQ(Run("--csv --no-branch-points").status, 0);
+  // Each run records the settings it ran with.
+  EXPECT_TRUE(RunRecord(model_, 1)["accuracy"]["branch_points"].Bool());
+  EXPECT_FALSE(RunRecord(model_, 2)["accuracy"]["branch_points"].Bool());
   for (const char* name : {"branch.csv", "solutions.csv", "special_points.csv"}) {
     const std::string own = ReadFile(model_ / name);
     EXPECT_GT(own.size(), 100u) << name;

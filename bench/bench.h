@@ -152,22 +152,6 @@ void CountPasses(ModelLibrary& lib);
 
 // --- Hosts ---
 
-// Shows every box on standard error and answers it at once.
-class QuietHost : public Host {
- public:
-  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowNotice(const std::string& text, bool) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  }
-  bool Confirm(const std::string&) override { return true; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-  void ShowSyntaxReport(const std::string&) override {}
-};
-
 // Boxes answered at once, shown nowhere but errors (on standard error).
 class SilentBoxes : public Host {
  public:

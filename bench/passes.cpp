@@ -169,7 +169,7 @@ void MeasurePasses(Bench& bench) {
   ModelLibrary lib;
   bool builtin = bench.options().builtin;
   const fs::path model_dir = LoadBenchModel(lib, builtin);
-  QuietHost host;
+  SilentBoxes host;
   std::vector<OwnShare> own;
   std::printf("Newton pass, %s model (NDIM/2 coupled Bratu pairs), node value current,\n",
               builtin ? "built-in C++" : "compiled Object Pascal");

@@ -3,6 +3,10 @@
 // arrays, fills the four parameter sets from their .ish files (defaults where
 // a file is missing), loads MODEL_DIR/Special.dll, runs and writes the four
 // result tables into MODEL_DIR.
+//
+// The texts this file keeps are the runner's own command line: its usage and
+// option errors, the dry run's listing, the runs list, and the "error:" and
+// "note:" prefixes of its lines; the run's messages are in common/messages.h.
 #include <charconv>
 #include <clocale>
 #include <cstdio>

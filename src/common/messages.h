@@ -191,6 +191,17 @@ inline constexpr const char* kLibraryCopied = "7_2) File  \"Special.dll\"  is co
 inline constexpr const char* kHandOverRemoved =
     "8) Files  \"Special.dll\"  and  \"Special.dpr\"  are removed from directory \"\\BAT_DCU\"";
 inline constexpr const char* kDimensionsWritten = "9) File  \"Dimens.ish\"  is copied to ModelDir";
+// The windows' settings and parameter files.
+inline std::string CannotWrite(const std::string& path) { return "Cannot write " + path; }
+// "Overwrite Meth_Param.ish, Grap_Param.ish in /p/Bratu?" (no " in DIR" when
+// none of the files lies in the model's directory).
+inline std::string OverwriteFiles(const std::string& files, const std::string& dir) {
+  return "Overwrite " + files + (dir.empty() ? "" : " in " + dir) + "?";
+}
+// After the report of a fault that ended the runs' process: what the model
+// wrote to its standard output and error.
+inline constexpr const char* kModelWrote = "\n\nThe model wrote:\n";
+
 // Work (and the runner) refusing dimensions whose run arrays would not fit.
 inline std::string RunArraysTooLarge(int ndim, int npar, int nmax, int nbif,
                                      unsigned long long need_mib, unsigned long long memory_mib) {

@@ -283,7 +283,7 @@ void StartController::ShowStepSummary(const QString& summary) {
 
 void StartController::ShowStepsAgain() {
   if (!host_.steps().SetSilenced(false))
-    host_.ShowError("Cannot write " + (model_.ProjectDir / "Branchline.ini").string());
+    host_.ShowError(msg::CannotWrite((model_.ProjectDir / "Branchline.ini").string()));
   w_->pum_ShowSteps->setVisible(host_.steps().silenced());
 }
 

@@ -1,3 +1,7 @@
+// The working window's controller (working_controller.h). The texts it keeps
+// are the window's own: the coordinates read-out, the special points list's
+// entries and menu, the file dialogs' filters and the status bar's note of
+// written pictures; the texts of its boxes are in common/messages.h.
 #include "ui/working_controller.h"
 
 #include <QApplication>
@@ -353,7 +357,7 @@ void WorkingController::WriteModelSetting(const char* key, bool on) {
   settings.setValue(key, on ? 1 : 0);
   settings.sync();
   if (settings.status() != QSettings::NoError)
-    host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
+    host_.ShowError(msg::CannotWrite(model_.ModelDir + "/" + kModelSettingsFile));
 }
 
 std::array<QCheckBox*, 3> WorkingController::AccuracyBoxes() const {
@@ -396,7 +400,7 @@ void WorkingController::SaveAccuracySettings() {
   for (int k = 0; k < 3; ++k) settings.setValue(kAccuracyKeys[k], boxes[k]->isChecked() ? 1 : 0);
   settings.sync();
   if (settings.status() != QSettings::NoError)
-    host_.ShowError("Cannot write " + model_.ModelDir + "/" + kModelSettingsFile);
+    host_.ShowError(msg::CannotWrite(model_.ModelDir + "/" + kModelSettingsFile));
 }
 
 // The inverse of the drawing's mapping: pixel x = (X - XMin) * XScale,
@@ -541,9 +545,9 @@ void WorkingController::SaveAllParamFiles() {
     in_model_dir = in_model_dir || here;
     existing << Q(here ? f.filename().string() : file);
   }
-  QString question = "Overwrite " + existing.join(", ");
-  if (in_model_dir) question += " in " + Q(model_.ModelDir);
-  if (!existing.isEmpty() && !host_.Confirm(S(question + "?"))) return;
+  const std::string question =
+      msg::OverwriteFiles(S(existing.join(", ")), in_model_dir ? model_.ModelDir : "");
+  if (!existing.isEmpty() && !host_.Confirm(question)) return;
   for (std::size_t i = 0; i < param_files_.size(); ++i) {
     if (!Guard(host_, [&] { writers[i](param_files_[i]); })) return;
     CopySet(static_cast<int>(i), sets_, kept_sets_);
@@ -639,7 +643,7 @@ void WorkingController::RunEnded(const relay::RunOutcome& outcome, const QString
     host_.ShowNotice(outcome.report, true);
   } else if (outcome.how == relay::FrameKind::kDied) {
     std::string text = outcome.report;
-    if (!model_output.isEmpty()) text += "\n\nThe model wrote:\n" + S(model_output);
+    if (!model_output.isEmpty()) text += msg::kModelWrote + S(model_output);
     host_.ShowError(text);
   }
 }

@@ -7,6 +7,7 @@
 // The texts this file keeps are the runner's own command line: its usage and
 // option errors, the dry run's listing, the runs list, and the "error:" and
 // "note:" prefixes of its lines; the run's messages are in common/messages.h.
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -686,7 +687,7 @@ int Run(const Options& o) {
 int ServeRuns(bl::relay::Channel& channel) {
   bl::RunWatch& watch = bl::CurrentRunWatch();
   std::unique_ptr<bl::RunState> state;
-  bl::relay::RunRequest sized;  // the dimensions the run state was sized for
+  std::array<int, 4> sized{};  // NDIM, NPAR, NMAX, NBIF the run state was sized for
   bl::ModelLibrary lib;
   for (;;) {
     watch.idle = 1;
@@ -705,12 +706,12 @@ int ServeRuns(bl::relay::Channel& channel) {
     watch.idle = 0;
     bl::relay::RelayHost host(channel);
     try {
-      if (!state || request.NDIM != sized.NDIM || request.NPAR != sized.NPAR ||
-          request.NMAX != sized.NMAX || request.NBIF != sized.NBIF) {
+      const std::array<int, 4> dims = {request.NDIM, request.NPAR, request.NMAX, request.NBIF};
+      if (!state || dims != sized) {
         bl::CheckRunArraysFitMemory(request.NDIM, request.NPAR, request.NMAX, request.NBIF);
         state = std::make_unique<bl::RunState>();
         bl::AllocateRunArrays(*state, request.NDIM, request.NPAR, request.NMAX, request.NBIF);
-        sized = request;
+        sized = dims;
       }
       bl::RunInputs in;
       in.model_name = request.model_name;

@@ -25,8 +25,8 @@ struct RunInputs {
   AccuracySettings accuracy;
   // The solution-found notice does not wait for OK (the model's setting).
   bool notices_do_not_stop = false;
-  // A process that serves several runs keeps the library it loaded for an
-  // earlier run while its file is unchanged (the model's own variables live
+  // A process that serves several runs of one model keeps the library it
+  // loaded for an earlier run of that model (the model's own variables live
   // on); otherwise every run loads the library afresh.
   bool keep_loaded_library = false;
   // Keep the run in the model's history (MODEL_DIR/runs, core/kept_run.h)

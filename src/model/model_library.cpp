@@ -99,17 +99,12 @@ LoadStatus ModelLibrary::Load(const std::string& model_name, const std::string& 
   st.ok = true;
   complete_ = true;
   path_ = path;
-  written_ = std::filesystem::last_write_time(path, ec);
-  size_ = std::filesystem::file_size(path, ec);
   return st;
 }
 
 bool ModelLibrary::LoadedFrom(const std::string& model_dir) const {
-  if (!handle_ || !complete_) return false;
-  const std::string path = (std::filesystem::path(model_dir) / "Special.dll").string();
-  std::error_code ec;
-  return path == path_ && std::filesystem::last_write_time(path, ec) == written_ && !ec &&
-         std::filesystem::file_size(path, ec) == size_ && !ec;
+  return handle_ && complete_ &&
+         (std::filesystem::path(model_dir) / "Special.dll").string() == path_;
 }
 
 bool LoadModelLibrary(ModelLibrary& lib, const std::string& model_name,

@@ -1,8 +1,6 @@
 // The loaded model library and its eight entry points.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "common/run_watch.h"
@@ -65,10 +63,10 @@ class ModelLibrary {
   // Releases the library handle; releasing no library is a no-op.
   void Release();
   bool loaded() const { return handle_ != nullptr; }
-  // True when the library is loaded, completely, from model_dir/Special.dll
-  // and that file is still the one loaded (same size and write time): a
-  // process that serves several runs then keeps it, and with it the model's
-  // own variables.
+  // True when the library is loaded, completely, from model_dir/Special.dll:
+  // a process that serves several runs of that model keeps it, and with it
+  // the model's own variables (the window replaces such a process when the
+  // file is compiled anew).
   bool LoadedFrom(const std::string& model_dir) const;
 
   TrackedProc<RenamProc, kProcRENAM> RENAM;
@@ -84,8 +82,6 @@ class ModelLibrary {
   void* handle_ = nullptr;
   bool complete_ = false;  // all eight procedures resolved
   std::string path_;       // the file loaded
-  std::filesystem::file_time_type written_{};
-  std::uintmax_t size_ = 0;
 };
 
 // LoadModelLibrary: loads the model through the library and shows a failure's

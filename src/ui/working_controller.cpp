@@ -515,17 +515,21 @@ void WorkingController::SaveParamFile(const QString& stem,
             sets_, kept_sets_);
 }
 
-void WorkingController::SaveAllParamFiles() {
-  if (model_.ModelDir.empty()) return;
-  CommitOpenEditors();
+std::array<std::function<void(const std::string&)>, 4> WorkingController::SetWriters() {
   const Dimensions d = grid_dims_;
   ParameterSets& p = sets_;
-  const std::array<std::function<void(const std::string&)>, 4> writers = {
+  return {
       [&p](const std::string& f) { WriteMethodParams(p.method, f); },
       [&p, d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); },
       [&p, d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); },
       [&p](const std::string& f) { WriteGraphParams(p.graph, f); },
   };
+}
+
+void WorkingController::SaveAllParamFiles() {
+  if (model_.ModelDir.empty()) return;
+  CommitOpenEditors();
+  const auto writers = SetWriters();
   // A standard file is named as the selection names it, any other as a Read
   // of it would.
   auto panel_text = [this](std::size_t i) {
@@ -735,14 +739,7 @@ std::vector<std::string> WorkingController::UnsavedParameterFiles() {
 
 bool WorkingController::SaveUnsavedParameterFiles() {
   CommitOpenEditors();
-  const Dimensions d = grid_dims_;
-  ParameterSets& p = sets_;
-  const std::array<std::function<void(const std::string&)>, 4> writers = {
-      [&p](const std::string& f) { WriteMethodParams(p.method, f); },
-      [&p, d](const std::string& f) { WriteModelParams(p.model, d.NPAR, f); },
-      [&p, d](const std::string& f) { WriteProblemParams(p.problem, d.NDIM, f); },
-      [&p](const std::string& f) { WriteGraphParams(p.graph, f); },
-  };
+  const auto writers = SetWriters();
   const std::array<bool, 4> changed = ChangedSets(kept_sets_, sets_);
   for (std::size_t i = 0; i < changed.size(); ++i) {
     if (!changed[i]) continue;

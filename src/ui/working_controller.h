@@ -136,6 +136,9 @@ class WorkingController : public QObject, public RunDisplay {
   // directory's standard names for defaults), one question before any file
   // is overwritten; the status panels then name the files.
   void SaveAllParamFiles();
+  // The writer of each parameter set (method, model, problem, graph) to a
+  // file, for the grids' present dimensions.
+  std::array<std::function<void(const std::string&)>, 4> SetWriters();
   void Run();
   // A branch point in the special points list offers "Switch branch" in its
   // context menu: the start one standard step along its second tangent, as

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "params/text_file.h"
+#include "results/csv_tables.h"
 #include "support/test_support.h"
 
 namespace bl::test {
@@ -31,17 +32,6 @@ constexpr double kBratuFold = 3.513830719125162;
 struct SwitchRow {
   double qmod = NAN, fine = NAN, extrapolated = NAN, estimate = NAN;
 };
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
 
 double Number(const std::string& text) {
   double v = NAN;
@@ -153,11 +143,11 @@ class AccuracySettings : public ::testing::Test {
       return rows;
     }
     const std::vector<std::string> lines = ReadLines((Dir(model) / "special_points.csv").string());
-    const std::vector<std::string> head = Fields(lines.at(0));
+    const std::vector<std::string> head = CsvFields(lines.at(0));
     std::map<std::string, std::size_t> column;
     for (std::size_t c = 0; c < head.size(); ++c) column[head[c]] = c;
     for (const std::string& l : lines) {
-      const std::vector<std::string> f = Fields(l);
+      const std::vector<std::string> f = CsvFields(l);
       if (f[0] != "switch" || f[column.at("node")] != "1") continue;
       SwitchRow r;
       r.qmod = Number(f[column.at("QMOD")]);

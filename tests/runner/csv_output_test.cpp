@@ -26,17 +26,6 @@
 namespace bl::test {
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
-
 double Number(const std::string& text) {
   double v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -100,7 +89,7 @@ TEST_F(BratuCsv, AgreesWithTheTablesAndTheRunState) {
   ASSERT_EQ(branch.size() - 1, steps.size());
   std::vector<std::vector<std::string>> rows;
   for (std::size_t k = 1; k < branch.size(); ++k) {
-    rows.push_back(Fields(branch[k]));
+    rows.push_back(CsvFields(branch[k]));
     ASSERT_EQ(rows.back().size(), 11u) << branch[k];
     EXPECT_EQ(rows.back()[0], steps[k - 1]);
     EXPECT_EQ(FormatE(Number(rows.back()[1]), 6), qmods[k - 1]) << branch[k];
@@ -137,7 +126,7 @@ TEST_F(BratuCsv, AgreesWithTheTablesAndTheRunState) {
   ASSERT_GT(special.size(), 1u);
   std::vector<std::string> fold;
   for (const std::string& l : special)
-    if (l.rfind("switch,", 0) == 0) fold = Fields(l);
+    if (l.rfind("switch,", 0) == 0) fold = CsvFields(l);
   ASSERT_FALSE(fold.empty());
   EXPECT_EQ(FormatE(Number(fold[2]), 6), "3.51383E+00");
   EXPECT_EQ(Values(Table("fTABL_Bif.rsl"), "  QMOD  = ").front(), "3.51383E+00");

@@ -35,14 +35,6 @@ QString WithoutDateLine(const fs::path& p) {
   return t.mid(t.indexOf('\n') + 1);
 }
 
-// Presses Run and waits until the run has ended and its last box is answered.
-void RunToItsEnd(Bench& b) {
-  QVERIFY(b.work()->tbb_Calc_Run->isEnabled());
-  QTest::mouseClick(b.work()->tbb_Calc_Run, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(!b.wb->running(), 60000);
-  QTRY_VERIFY(!QApplication::activeModalWidget());
-}
-
 void SetMethodRow(WorkingWindow* w, int row, const QString& value) {
   ClickTab(w->tabs, WorkingWindow::kMethod);
   QVERIFY(EditCell(w->StringGrid_Meth, row, 1, value));

@@ -105,14 +105,6 @@ void SetModelParameter(WorkingWindow* w, int row, const QString& value) {
   ClickTab(w->tabs, WorkingWindow::kCalcDraw);
 }
 
-// Presses Run and waits until the run has ended and its last box is answered.
-void RunToItsEnd(Bench& b) {
-  QVERIFY(b.work()->tbb_Calc_Run->isEnabled());
-  QTest::mouseClick(b.work()->tbb_Calc_Run, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(!b.wb->running(), 60000);
-  QTRY_VERIFY(!QApplication::activeModalWidget());
-}
-
 // Bratu after a fault or a stop: picked, Work, Run; it ends as planned and
 // writes the tables of a complete run.
 void CheckBratuRunsAsPlanned(Bench& b) {

@@ -375,4 +375,12 @@ struct Bench {
   std::unique_ptr<bl::ui::Workbench> wb;
 };
 
+// Presses Run and waits until the run has ended and its last box is answered.
+inline void RunToItsEnd(Bench& b) {
+  QVERIFY(b.work()->tbb_Calc_Run->isEnabled());
+  QTest::mouseClick(b.work()->tbb_Calc_Run, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!b.wb->running(), 60000);
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
 }  // namespace bl::uitest
